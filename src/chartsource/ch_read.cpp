@@ -3,8 +3,10 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "chartsource/u_chart_cache_priv.h"
+#include "runtime/fs.h"
 #include "runtime/h_memory.h"
 
 namespace {
@@ -206,9 +208,9 @@ bool CH_bIsNoValue(DOUBLE d) {
 BOOL ap_CheckFile(SINT iCharID, const char* pFilePath) {
     char* path = U_CHART_CACHE_pComposeAerialPhotoName(iCharID, pFilePath);
     if (!path) return 0;
-    FILE* f = fopen(path, "re");
+    const int fd = FS_nOpenCardFile(path, FS_CARD_FILE_BYTES);
     H_MEMORY_vFree(path);
-    if (!f) return 0;
-    fclose(f);
+    if (fd < 0) return 0;
+    close(fd);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "chartsource/u_chart_cache_priv.h"
 #include "platform/dd_path.h"
 #include "runtime/error.h"
+#include "runtime/fs.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_task.h"
@@ -183,7 +184,7 @@ U32 U_CHART_CACHE_u32OpenChartFile(CHART_DEVICE device, const char* pbyteFileNam
         return U_CHART_CACHE_NONE;
     }
     // Not blocking: a FIFO left where a chart was expected must not stop the scan.
-    const int fd = open(pbyteFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = FS_nOpenCardFile(pbyteFileName, FS_CARD_FILE_BYTES);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0) close(fd);

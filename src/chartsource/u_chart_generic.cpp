@@ -172,18 +172,20 @@ void cardName(U32 slot, S32 t, char* name) {
     char unit[64];
     snprintf(unit, sizeof unit, "/mnt/mmc%u/Tkmark/setup.bin", (unsigned)slot);
     const std::string setup = U_CHART_GENERIC_sDevicePath(unit);
-    if (access(setup.c_str(), F_OK) != 0) return;
     char head[24] = {};
-    const int fd = open(setup.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = FS_nOpenCardFile(setup.c_str(), FS_CARD_RECORD_BYTES);
     if (fd < 0) return;
     const ssize_t n = read(fd, head, sizeof head);
     close(fd);
     // Without the two prefix characters there is no minfo.txt to look for.
-    if (n < 10) return;
+    if (n < 10) {
+        FS_vCardFileRefused(setup.c_str(), "too short to hold the map prefix");
+        return;
+    }
     snprintf(unit, sizeof unit, "/mnt/mmc%u/Tkmark/%c%cminfo.txt", (unsigned)slot, head[8], head[9]);
     const std::string minfo = U_CHART_GENERIC_sDevicePath(unit);
-    if (access(minfo.c_str(), F_OK) == 0) {
-        if (FILE* f = fopen(minfo.c_str(), "re")) {
+    if (FS_GetFileAttributes(minfo.c_str()) != FS_ATTR_NONE) {
+        if (FILE* f = FS_pOpenCardFile(minfo.c_str(), FS_CARD_RECORD_BYTES)) {
             char line[257] = {};
             bool sixth = true;
             for (int i = 0; i < 6; i++)

@@ -79,7 +79,7 @@ void append(const XQLakeListItem& lake) {
 }
 
 // The lakes of one lakelist.txt: the first lake only for a custom-chart layer, else every line.
-void readLakeFile(FILE* f, LK_MAP_CARD_TYPE type) {
+void readLakeFile(FILE* f, LK_MAP_CARD_TYPE type, const char* pcName) {
     char line[256];
     if (!fgets(line, sizeof line, f)) return;
     XQLakeListItem lake;
@@ -101,10 +101,12 @@ void readLakeFile(FILE* f, LK_MAP_CARD_TYPE type) {
                (unsigned)U_CHART_GENERIC_MAX_LAKES);
     if (room == 0 || !reserve(room)) return;
     const U32 end = s_XQLakeList.u32NumRecords + room;
+    const U32 before = s_XQLakeList.u32NumRecords;
     rewind(f);
     if (!fgets(line, sizeof line, f)) return;
     while (s_XQLakeList.u32NumRecords < end && fgets(line, sizeof line, f))
         if (parseLake(line, lake)) append(lake);
+    if (s_XQLakeList.u32NumRecords == before) FS_vCardFileRefused(pcName, "no line of it is a lake");
 }
 
 bool lakeMode() {
@@ -168,8 +170,8 @@ BOOLEAN U_CHART_GENERIC_bLoadXQLakeList(void) {
             const std::string unit = std::string(U_CHART_GENERIC_pcRecordPath(&r)) + "tkmark/lakelist.txt";
             const std::string file = U_CHART_GENERIC_sDevicePath(unit.c_str());
             if (FS_GetFileAttributes(file.c_str()) == 255) continue;
-            if (FILE* f = fopen(file.c_str(), "re")) {
-                readLakeFile(f, r.eCardType);
+            if (FILE* f = FS_pOpenCardFile(file.c_str(), FS_CARD_LIST_BYTES)) {
+                readLakeFile(f, r.eCardType, file.c_str());
                 fclose(f);
             }
             s_XQLakeList.bIsLoaded = s_XQLakeList.u32NumRecords > 0 ? TRUE : FALSE;

@@ -14,6 +14,7 @@
 
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 
@@ -134,13 +135,11 @@ const MapRecord* cardBasemap(const char* cPath) {
 
 // Copies a file whole into dst (created or truncated), synced; false (logged) on any failure.
 bool copyFile(const std::string& src, const std::string& dst) {
-    // Regular files only (opened without waiting for a FIFO's writer).
-    const int in = open(src.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Regular files of the card only (opened without waiting for a FIFO's writer, through no link).
+    const int in = FS_nOpenCardFile(src.c_str(), FS_CARD_FILE_BYTES);
     if (in < 0) return false;
     struct stat st;
-    const int out = fstat(in, &st) == 0 && S_ISREG(st.st_mode)
-                        ? open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
-                        : -1;
+    const int out = fstat(in, &st) == 0 ? FS_nCreateRegularAt(AT_FDCWD, dst.c_str()) : -1;
     if (out < 0) {
         log_me("[%d]%s: cannot create %s: %s", __LINE__, __func__, dst.c_str(), strerror(errno));
         close(in);

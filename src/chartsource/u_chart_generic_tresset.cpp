@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,25 +62,18 @@ enum class Listing { kOk, kOpenFailed, kListFailed };
 
 Listing listFolder(const std::string& unit, std::vector<std::string>& names) {
     names.clear();
-    const std::string path = local(unit);
-    DIR* d = opendir(path.c_str());
+    // The card's own folder: a link in its place lists nothing.
+    FS_DIR* d = FS_OpenDir(local(unit).c_str());
     if (!d) return Listing::kOpenFailed;
-    closedir(d);
-    struct dirent** entries = nullptr;
-    const int n = scandir(path.c_str(), &entries, nullptr, alphasort);
-    if (n < 0) return Listing::kListFailed;
-    for (int i = 0; i < n; i++) {
-        if (strcmp(entries[i]->d_name, ".") != 0 && strcmp(entries[i]->d_name, "..") != 0)
-            names.emplace_back(entries[i]->d_name);
-        free(entries[i]);
-    }
-    free(entries);
+    while (TESSIX_DIRENT* e = FS_ReadDir(d)) names.emplace_back(e->pDirent->d_name);
+    FS_CloseDir(d);
+    std::sort(names.begin(), names.end());
     return Listing::kOk;
 }
 
 // The first line of a text file, at most 255 characters, as read (line end kept).
 bool firstLine(const std::string& unit, std::string& line) {
-    FILE* f = fopen(local(unit).c_str(), "re");
+    FILE* f = FS_pOpenCardFile(local(unit).c_str(), FS_CARD_RECORD_BYTES);
     if (!f) return false;
     char buf[256] = {};
     const bool ok = fgets(buf, sizeof buf, f) != nullptr;
@@ -184,8 +178,9 @@ bool readItems(MetaFile& m, U32 count, char items[][kItemMax + 1], bool present[
     return true;
 }
 
-bool metaData(const char* cFileName, LAYERITEM* pRecord, BOOLEAN bWrite, char* pGroupLakeID, char* pMapVersion) {
-    FILE* f = fopen(cFileName, "rbe");
+bool metaData(const char* cFileName, LAYERITEM* pRecord, BOOLEAN bWrite, char* pGroupLakeID,
+              char* pMapVersion) {
+    FILE* f = FS_pOpenCardFile(cFileName, FS_CARD_RECORD_BYTES);
     if (!f) return false;
     MetaFile m{f, cFileName};
     char items[kFullItems + 1][kItemMax + 1] = {};
@@ -326,7 +321,7 @@ bool forEachLake(Scan& s, bool single, Fn lake) {
             log_me("[%d]%s: layer list full, the rest of %s is left out", __LINE__, __func__, root.c_str());
             break;
         }
-        if (e == "lakes") {
+        if (strcasecmp(e.c_str(), "lakes") == 0) {
             if (U_VYD_bIsLurecastCard(s.slot)) {
                 *s.bSS = TRUE;
                 if (single) log_me("[%d]%s: u32Device %d has lure cast data", __LINE__, __func__, (int)s.slot);
@@ -354,7 +349,8 @@ void cardScan(Scan& s, bool single) {
         bool added = false;
         added |= scanLayer(s, {folder, ""}, validLake) >= 0;
         for (const std::string& sub : subs)
-            if (sub != "tkmark" && !s.full) added |= scanLayer(s, {folder, sub}, validLake) >= 0;
+            if (strcasecmp(sub.c_str(), "tkmark") != 0 && !s.full)
+                added |= scanLayer(s, {folder, sub}, validLake) >= 0;
         // A lake whose last layer folder failed still has its records: it keeps its own group.
         if (added) s.groups++;
     });
@@ -362,7 +358,7 @@ void cardScan(Scan& s, bool single) {
 
 // Line 1 (lake name) and line 3 (layer type) of a second-card minfo.txt.
 bool readInfo(const std::string& unit, std::string& lake, std::string& type) {
-    FILE* f = fopen(local(unit).c_str(), "re");
+    FILE* f = FS_pOpenCardFile(local(unit).c_str(), FS_CARD_RECORD_BYTES);
     if (!f) return false;
     char l1[256] = {}, l2[256] = {}, l3[256] = {};
     const bool ok = fgets(l1, sizeof l1, f) && fgets(l2, sizeof l2, f) && fgets(l3, sizeof l3, f);
@@ -418,7 +414,8 @@ void mergeScan(Scan& s) {
         BOOLEAN validLake = FALSE, newLake = FALSE;
         bool newGroup = mergeLayer(s, {folder, ""}, validLake, newLake);
         for (const std::string& sub : subs)
-            if (sub != "tkmark" && !s.full) newGroup |= mergeLayer(s, {folder, sub}, validLake, newLake);
+            if (strcasecmp(sub.c_str(), "tkmark") != 0 && !s.full)
+                newGroup |= mergeLayer(s, {folder, sub}, validLake, newLake);
         if (newGroup) {
             log_me("[%d]%s: lake++", __LINE__, __func__);
             s.groups++;
@@ -446,7 +443,7 @@ void logRecords() {
 BOOLEAN U_CHART_GENERIC_pGetPrefix(const char* pFile, char pPrefix[3]) {
     pPrefix[0] = pPrefix[1] = pPrefix[2] = 0;
     // A FIFO or device under the name would block the opening task for good.
-    const int fd = FS_nOpenRegularAt(AT_FDCWD, pFile);
+    const int fd = FS_nOpenCardFile(pFile, FS_CARD_RECORD_BYTES);
     if (fd < 0) return FALSE;
     char setup[24];
     const ssize_t n = read(fd, setup, sizeof setup);
@@ -597,15 +594,16 @@ void U_CHART_GENERIC_vAddCard(LK_MAP_CARD_TYPE eCard, U32 u32DeviceNum) {
     if (eCard == TARNMARK_PLUS) add((name + "+").c_str(), "AER", root + "/aer/", 5, 2, false);
     if (eCard == FLATRULES) {
         // Directory order, as the card's file system gives it.
-        if (DIR* d = opendir(local(root).c_str())) {
-            while (const dirent* e = readdir(d)) {
-                const std::string n = e->d_name;
-                if (n == "." || n == ".." || n == "tkmark" || !isDirectory(root + "/" + n + "/tkmark")) continue;
-                if (!add(name.c_str(), n.c_str(), root + "/" + n + "/", (S32)U_CHART_GENERIC_u32FlatrulesPriority(n.c_str()),
-                         1, true))
+        if (FS_DIR* d = FS_OpenDir(local(root).c_str())) {
+            while (TESSIX_DIRENT* e = FS_ReadDir(d)) {
+                const std::string n = e->pDirent->d_name;
+                if (strcasecmp(n.c_str(), "tkmark") == 0 || !isDirectory(root + "/" + n + "/tkmark"))
+                    continue;
+                if (!add(name.c_str(), n.c_str(), root + "/" + n + "/",
+                         (S32)U_CHART_GENERIC_u32FlatrulesPriority(n.c_str()), 1, true))
                     log_me("[%d]%s: layer folder %s refused", __LINE__, __func__, n.c_str());
             }
-            closedir(d);
+            FS_CloseDir(d);
         }
     }
     U_CHART_GENERIC_vSetLayerListLoaded(group + 1);

@@ -211,7 +211,7 @@ void BmRotateCopy(const ClPaletteBitmap* src, int cx, int cy, int angle, U8* dst
 
 ClError BmLoad(ClPaletteBitmap* bitmap, const char* path) {
     BmInit(bitmap);
-    FILE* f = fopen(path, "rb");
+    FILE* f = FS_pOpenCardFile(path, FS_CARD_LIST_BYTES);
     if (!f) return clError_FileIo;
     const ClError result = loadFile(bitmap, f);
     LS_fclose(f);

@@ -108,7 +108,9 @@ long GetClockTicks(void) {
 
 FILE* db_fopen(const char* path, const char* mode) {
     const long t0 = GetClockTicks();
-    FILE* file = fopen(path, mode);
+    // The library only reads its card's files: regular files of the card, through no link.
+    FILE* file =
+        mode && mode[0] == 'r' && !strchr(mode, '+') ? FS_pOpenCardFile(path, FS_CARD_FILE_BYTES) : nullptr;
     const long spent = GetClockTicks() - t0;
     if (spent > maxopentime) maxopentime = spent;
     numopen++;

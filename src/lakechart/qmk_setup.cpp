@@ -8,6 +8,7 @@
 #include "lakechart/cl_malloc.h"
 #include "lakechart/db_file.h"
 #include "lakechart/qmk_tiles.h"
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 
 int InitCalled = 0;
@@ -78,7 +79,10 @@ bool readSetup(const char* folder) {
         }
     }
     db_fclose(f);
-    if (!ok) return false;
+    if (!ok) {
+        FS_vCardFileRefused(path, "shorter than the 24-byte set-up record");
+        return false;
+    }
     UTMZone = (S32)((U32)record[0] | (U32)record[1] << 8 | (U32)record[2] << 16 | (U32)record[3] << 24);
     MaxDepthLayer = (S32)((U32)record[4] | (U32)record[5] << 8 | (U32)record[6] << 16 | (U32)record[7] << 24);
     MapPrefix[0] = (char)record[8];
@@ -97,7 +101,9 @@ bool readGridDefinitions(const char* folder) {
     if (!f) return false;
     const int count = cl_freadS32(f);
     if (count < 1 || count > QMK_MAX_GRIDS) {
-        log_me("lake card %s: %d grid levels, not 1 to %d", folder, count, QMK_MAX_GRIDS);
+        char why[64];
+        snprintf(why, sizeof why, "%d grid levels, not 1 to %d", count, QMK_MAX_GRIDS);
+        FS_vCardFileRefused(path, why);
         db_fclose(f);
         return false;
     }

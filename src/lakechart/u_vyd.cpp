@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,17 @@ bool bListReal(const char* unit, char* out) {
     return VYD_bRealPath(unit, out) == TRUE;
 }
 
+// The next line of a card's text without its line end, its first max + 1 characters at most (so
+// that a longer line shows as one); the rest of a longer line is passed over, never held.
+bool bTextLine(FILE* f, std::string& line, size_t max) {
+    line.clear();
+    int c = fgetc(f);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = fgetc(f))
+        if (line.size() <= max) line.push_back((char)c);
+    return true;
+}
+
 bool bInRange(double lon, double lat) {
     return std::isfinite(lon) && std::isfinite(lat) && std::fabs(lon) <= 180 && std::fabs(lat) <= 90;
 }
@@ -67,52 +79,48 @@ bool bReadSlot(U32 slot, std::vector<ListLine>& lines) {
     vSlotLakes(slot, unit);
     if (!bListReal(unit, real) || snprintf(list, sizeof list, "%s/lakelist.txt", real) >= (int)sizeof list)
         return false;
-    FILE* file = fopen(list, "r");
+    FILE* file = FS_pOpenCardFile(list, FS_CARD_LIST_BYTES);
     if (!file) return false;
-    char* text = nullptr;
-    size_t capacity = 0;
-    ssize_t n;
-    while ((n = getline(&text, &capacity, file)) >= 0) {
-        size_t length = (size_t)n;
-        while (length && (text[length - 1] == '\n' || text[length - 1] == '\r')) text[--length] = 0;
+    std::string line;
+    while (bTextLine(file, line, kListMaxLine)) {
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        const char* text = line.c_str();
+        const size_t length = line.size();
         if (lines.size() >= kListMaxRecords) {
             log_me("[%d]%s: lake list %s holds more than %u lakes\n", __LINE__, __func__, list,
                    (unsigned)kListMaxRecords);
             break;
         }
-        ListLine line;
-        line.valid = bParseLine(text, length, &line.item);
-        if (!line.valid) {
-            memset(&line.item, 0, sizeof line.item);
+        ListLine entry;
+        entry.valid = bParseLine(text, length, &entry.item);
+        if (!entry.valid) {
+            memset(&entry.item, 0, sizeof entry.item);
             log_me("[%d]%s: line %u of %s refused\n", __LINE__, __func__, (unsigned)lines.size() + 1, list);
         }
-        snprintf(line.item.cPath, sizeof line.item.cPath, "%s", unit);
-        lines.push_back(line);
+        snprintf(entry.item.cPath, sizeof entry.item.cPath, "%s", unit);
+        lines.push_back(entry);
     }
-    free(text);
     fclose(file);
 
-    struct dirent** entries = nullptr;
-    const int count = scandir(real, &entries, nullptr, alphasort);
-    if (count < 0) return false;
+    // The card's own folders, in name order.
+    std::vector<std::string> folders;
+    FS_DIR* d = FS_OpenDir(real);
+    if (!d) return false;
+    while (TESSIX_DIRENT* e = FS_ReadDir(d))
+        if (e->attr == FS_ATTR_DIRECTORY) folders.emplace_back(e->pDirent->d_name);
+    FS_CloseDir(d);
+    std::sort(folders.begin(), folders.end());
     size_t next = 0;
-    for (int i = 0; i < count; i++) {
-        const char* name = entries[i]->d_name;
-        char folder[VYD_PATH_BYTES];
-        if (next < lines.size() && strcmp(name, ".") != 0 && strcmp(name, "..") != 0 &&
-            snprintf(folder, sizeof folder, "%s/%s", real, name) < (int)sizeof folder &&
-            FS_GetFileAttributes(folder) == FS_ATTR_DIRECTORY) {
-            ListLine& line = lines[next++];
-            if (strlen(name) >= sizeof line.item.cLakeDir) {
-                log_me("[%d]%s: lake folder %s refused\n", __LINE__, __func__, name);
-                line.valid = false;
-            } else {
-                memcpy(line.item.cLakeDir, name, strlen(name) + 1);
-            }
+    for (const std::string& name : folders) {
+        if (next >= lines.size()) break;
+        ListLine& line = lines[next++];
+        if (name.size() >= sizeof line.item.cLakeDir) {
+            log_me("[%d]%s: lake folder %s refused\n", __LINE__, __func__, name.c_str());
+            line.valid = false;
+        } else {
+            memcpy(line.item.cLakeDir, name.c_str(), name.size() + 1);
         }
-        free(entries[i]);
     }
-    free(entries);
     return true;
 }
 
@@ -123,20 +131,19 @@ bool bGridPoint(const LQLakeListItem& r, double* lat, double* lon) {
         snprintf(unit, sizeof unit, "%s/%s/grid.txt", r.cPath, r.cLakeDir) >= (int)sizeof unit ||
         !bListReal(unit, real))
         return false;
-    FILE* file = fopen(real, "r");
+    FILE* file = FS_pOpenCardFile(real, FS_CARD_LIST_BYTES);
     if (!file) return false;
-    char* text = nullptr;
-    size_t capacity = 0;
+    std::string line;
     double x = NAN, y = NAN;
     int zone = 0;
     bool haveZone = false;
     char key[16];
-    for (int number = 1; number <= 6 && getline(&text, &capacity, file) >= 0; number++) {
+    for (int number = 1; number <= 6 && bTextLine(file, line, kListMaxLine); number++) {
+        const char* text = line.c_str();
         if (number == 3 && sscanf(text, "%15[^,],%lf", key, &x) != 2) x = NAN;
         if (number == 4 && sscanf(text, "%15[^,],%lf", key, &y) != 2) y = NAN;
         if (number == 6) haveZone = sscanf(text, "%*[^=]%*c%*[^=]%*c%d", &zone) == 1;
     }
-    free(text);
     fclose(file);
     if (!std::isfinite(x) || !std::isfinite(y) || !haveZone) return false;
     Vyd_vUTMtoLatLon(x, y, lat, lon, (U32)zone);

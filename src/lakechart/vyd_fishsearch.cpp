@@ -277,10 +277,11 @@ BOOLEAN CFishSearch::bLoadLake(const char* path, const char* lake, const char* p
         log_me("lake path too long\n");
         return FALSE;
     }
-    FILE* source = bLakeRegular(dataPath) ? fopen(dataPath, "rb") : nullptr;
+    FILE* source = FS_pOpenCardFile(dataPath, FS_CARD_FILE_BYTES);
     if (!source) return FALSE;
     U8 header[12];
     if (fread(header, 1, sizeof header, source) != sizeof header) {
+        FS_vCardFileRefused(dataPath, "shorter than its 12-byte header");
         fclose(source);
         return FALSE;
     }
@@ -439,7 +440,7 @@ void CFishSearch::vCopyFile(const char* pSourcePath, const char* pTargetPath, co
     if (!bLakeJoin(from, pSourcePath, m_pcCurrentLakePathName, pFileName) ||
         !bLakeJoin(to, pTargetPath, m_pcCurrentLakePathName, pFileName))
         return;
-    FILE* source = bLakeRegular(from) ? fopen(from, "rb") : nullptr;
+    FILE* source = FS_pOpenCardFile(from, VYD_RESULT_BYTES);
     const long size = source ? lLakeFileLength(source) : -1;
     log_me("cOriginalFilePath %s, %s, size %d\n", from, to, (int)size);
     if (!source) return;

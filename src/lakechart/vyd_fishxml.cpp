@@ -5,7 +5,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "lakechart/vyd_fishsearch.h"
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 
 namespace {
@@ -79,20 +79,17 @@ BOOLEAN CFishSearch::bParseXmlFile(const char* pGpxFilename) {
 }
 
 void CFishSearch::vParseFishSearchInfo(const char* docname) {
-    struct stat st;
-    if (stat(docname, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    // The scratch buffer holds the whole file; a larger one is refused, not cut.
-    if ((unsigned long long)st.st_size > VYD_RESULT_BYTES) {
-        log_me("%s too large: %lld bytes\n", docname, (long long)st.st_size);
-        return;
-    }
-    FILE* f = fopen(docname, "rb");
+    // The scratch buffer holds the whole file; a larger one is refused (and named), not cut.
+    FILE* f = FS_pOpenCardFile(docname, VYD_RESULT_BYTES);
     if (!f) return;
     const size_t size = fread(VydResult, 1, VYD_RESULT_BYTES, f);
     fclose(f);
     xmlDoc* doc = xmlReadMemory((const char*)VydResult, (int)size, nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc) return;
+    if (!doc) {
+        FS_vCardFileRefused(docname, "not an XML document");
+        return;
+    }
     xmlNode* root = xmlDocGetRootElement(doc);
     if (root && bIsElement(root, "fish")) {
         for (xmlNode* cur = root->children; cur; cur = cur->next) {

@@ -1,10 +1,9 @@
 // The lake's preview picture: a plain Windows BMP of 4, 8 or 24 bits into 32-bit RGBA.
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "lakechart/vyd_fishsearch.h"
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 
 namespace {
@@ -22,12 +21,12 @@ U16 u16BmpLe(const U8* p) {
 }  // namespace
 
 BOOLEAN CFishSearch::bLoadBmpFile(const char* pBitmapFile) {
-    struct stat st;
-    FILE* file = stat(pBitmapFile, &st) == 0 && S_ISREG(st.st_mode) ? fopen(pBitmapFile, "rb") : nullptr;
+    FILE* file = FS_pOpenCardFile(pBitmapFile, FS_CARD_LIST_BYTES);
     if (!file) return FALSE;
     U8 head[14], info[40];
     if (fread(head, 1, sizeof head, file) != sizeof head || u16BmpLe(head) != 0x4D42 ||
         fread(info, 1, sizeof info, file) != sizeof info) {
+        FS_vCardFileRefused(pBitmapFile, "not a BMP picture");
         fclose(file);
         return FALSE;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 
 namespace {
@@ -56,7 +57,7 @@ void CReadGridFile::vInitLakeDataRecord(Lake_Data& lakeDataRecord) {
 }
 
 BOOLEAN CReadGridFile::bGetLakeDataFromGrid(const char* pcLakePath, Lake_Data& lakeDataRecord) {
-    FILE* file = fopen(pcLakePath, "r");
+    FILE* file = FS_pOpenCardFile(pcLakePath, FS_CARD_LIST_BYTES);
     if (!file) {
         log_me("LakeGridFile file not found\n");
         return FALSE;

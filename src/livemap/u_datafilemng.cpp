@@ -141,15 +141,10 @@ void vChooseFolder(S32 s32DeviceNum) {
 }  // namespace
 
 FILE* DATAFILEMNG_fpCreate(const char* pcPath, BOOLEAN bExclusive) {
-    const int fd =
-        open(pcPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (bExclusive ? O_EXCL : O_TRUNC), 0666);
+    // A card's logs go into the card's own folders: no link on the way, nothing but a regular file.
+    const int fd = FS_nOpenRegularForWritingAt(AT_FDCWD, pcPath,
+                                               O_WRONLY | O_CREAT | (bExclusive ? O_EXCL : O_TRUNC), 0666);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     FILE* f = fdopen(fd, "wb");
@@ -182,8 +177,8 @@ BOOLEAN DATAFILEMNG_bReplaceFile(const char* pcPath, const U8* pu8Head, U32 u32H
     bool ok = fwrite(pu8Head, 1, u32Head, f) == u32Head;
     ok = ok && (u32Body == 0 || fwrite(pu8Body, 1, u32Body, f) == u32Body);
     ok = DATAFILEMNG_bFinishFile(f) && ok;
-    ok = ok && rename(tmp, pcPath) == 0;
-    if (!ok) unlink(tmp);
+    ok = ok && FS_nRenameAt(AT_FDCWD, tmp, AT_FDCWD, pcPath) == 0;
+    if (!ok) FS_nRemoveAt(AT_FDCWD, tmp);
     return ok ? TRUE : FALSE;
 }
 
@@ -207,21 +202,24 @@ void U_DATAFILEMNG_vFindNextSequence(const char* cPath) {
     }
     char today[16];
     vToday(today);
-    const U8 attr = FS_GetFileAttributes(real);
-    if (attr == FS_ATTR_NONE) {
-        mkdir(real, 0777);
-        s_s32NextSequence = 0;
-    } else if (attr & FS_ATTR_DIRECTORY) {
+    // The folder must be the card's own: a link in its place would take the logs elsewhere.
+    const int fd = FS_nOpenFolderAt(AT_FDCWD, real);
+    if (fd >= 0) {
+        close(fd);
         U_DATAFILEMNG_vVerifyNextSequence(cPath, today);
         return;
-    } else {
-        // A file where the folder belongs is kept aside, not deleted.
-        char aside[300];
-        if (FS_bSetAside(real, aside, sizeof aside))
-            log_me("[%d]%s: %s set aside as %s\n", __LINE__, __func__, real, aside);
-        mkdir(real, 0777);
-        s_s32NextSequence = 0;
     }
+    if (errno != ENOENT) {
+        // A file or a link where the folder belongs is kept aside, not deleted.
+        char entry[256], aside[300];
+        snprintf(entry, sizeof entry, "%s", real);
+        for (size_t n = strlen(entry); n > 1 && entry[n - 1] == '/'; n--) entry[n - 1] = 0;
+        if (FS_bSetAside(entry, aside, sizeof aside))
+            log_me("[%d]%s: %s set aside as %s\n", __LINE__, __func__, entry, aside);
+    }
+    const int made = FS_nMakeFolderAt(AT_FDCWD, real);
+    if (made >= 0) close(made);
+    s_s32NextSequence = 0;
     log_me("[%d]%s: s_s32NextSequence = %d\n", __LINE__, __func__, (int)s_s32NextSequence);
 }
 
@@ -390,7 +388,7 @@ BOOLEAN U_DATAFILEMNG_bCheckTransferLog(void) {
     }
     if (samples <= 0) {
         fclose(src);
-        unlink(m.cActiveLogPath);
+        FS_nRemoveAt(AT_FDCWD, m.cActiveLogPath);
         return FALSE;
     }
     double latMax = -90, latMin = 90, lonMax = -180, lonMin = 180;
@@ -408,7 +406,7 @@ BOOLEAN U_DATAFILEMNG_bCheckTransferLog(void) {
     }
     if (count == 0) {
         fclose(src);
-        unlink(m.cActiveLogPath);
+        FS_nRemoveAt(AT_FDCWD, m.cActiveLogPath);
         return FALSE;
     }
     QZLOG_HEADER h;
@@ -442,20 +440,20 @@ BOOLEAN U_DATAFILEMNG_bCheckTransferLog(void) {
                  fwrite(sub, 1, start - QZLOG_HEADER_SIZE, dst) == start - QZLOG_HEADER_SIZE &&
                  fseek(src, (long)start, SEEK_SET) == 0 && bCopyBytes(src, dst, (U64)count * sampleSize);
             ok = DATAFILEMNG_bFinishFile(dst) && ok;
-            ok = ok && rename(tmp, m.cLoadLogPath) == 0;
+            ok = ok && FS_nRenameAt(AT_FDCWD, tmp, AT_FDCWD, m.cLoadLogPath) == 0;
         }
     }
     fclose(src);
     if (!ok) {
-        if (tmp[0]) unlink(tmp);
-        if (seq >= 0) unlink(m.cLoadLogPath);
+        if (tmp[0]) FS_nRemoveAt(AT_FDCWD, tmp);
+        if (seq >= 0) FS_nRemoveAt(AT_FDCWD, m.cLoadLogPath);
         s_s32NextSequence = seq >= 0 ? seq : highest + 1;
         s_bTransferPending = TRUE;
         log_me("[%d]%s: dated copy failed, active log kept\n", __LINE__, __func__);
         return FALSE;
     }
     log_me("[%d]%s: s32DataVer: %d\n", __LINE__, __func__, (int)count);
-    unlink(m.cActiveLogPath);
+    FS_nRemoveAt(AT_FDCWD, m.cActiveLogPath);
     DataFileMng_Index.bIndexSyncRequired = TRUE;
     s_s32NextSequence = seq + 1;
     return TRUE;
@@ -530,9 +528,9 @@ void U_DATAFILEMNG_vMoveFilesToMMC(void) {
         ok = DATAFILEMNG_bFinishFile(dst) && ok;
         fclose(src);
         if (ok) {
-            unlink(from);
+            FS_nRemoveAt(AT_FDCWD, from);
         } else {
-            unlink(to);
+            FS_nRemoveAt(AT_FDCWD, to);
             log_me("[%d]%s: %s kept\n", __LINE__, __func__, from);
         }
     }
@@ -555,7 +553,7 @@ void U_DATAFILEMNG_vRemoveAllInternalFiles(void) {
             continue;
         }
         log_me("[%d]%s: deleting %s\n", __LINE__, __func__, path);
-        unlink(path);
+        FS_nRemoveAt(AT_FDCWD, path);
     }
     FS_CloseDir(d);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/dd_path.h"
+#include "runtime/fs.h"
 #include "runtime/l_utils.h"
 
 void QZLOG_vDecodeHeader(const U8* p, QZLOG_HEADER* h) {
@@ -104,14 +105,10 @@ BOOLEAN QZLOG_bJoin(char* pcOut, const char* pcFolder, const char* pcName) {
 }
 
 FILE* QZLOG_fpOpenRegular(const char* pcPath) {
-    // Without blocking on a pipe or a device before it is known not to be a plain file.
-    const int fd = open(pcPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without blocking on a pipe or a device, never through a link of a card, and named in the log
+    // when refused.
+    const int fd = FS_nOpenCardFile(pcPath, FS_CARD_FILE_BYTES);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     FILE* f = fdopen(fd, "rb");

@@ -16,6 +16,7 @@
 #endif
 
 #include "lakechart/cl_utm.h"
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 
 QmkSLWrapper_Struct QmkSLWrapper;
@@ -92,7 +93,7 @@ FILE* fpQmkOpen(const char* format, ...) {
     const int n = vsnprintf(w.strTempPath, sizeof w.strTempPath, format, ap);
     va_end(ap);
     if (n <= 0 || (size_t)n >= sizeof w.strTempPath) return nullptr;
-    w.ReadFile = fopen(w.strTempPath, "rb");
+    w.ReadFile = FS_pOpenCardFile(w.strTempPath, FS_CARD_FILE_BYTES);
     return w.ReadFile;
 }
 

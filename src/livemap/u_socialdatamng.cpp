@@ -3,15 +3,21 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "runtime/fs.h"
 #include "runtime/l_log.h"
@@ -165,63 +171,294 @@ BOOLEAN U_SOCIALDATAMNG_bNameKey(const char* pcName, U32* pu32Key) {
 }
 
 // ---- Archives
+//
+// An archive comes from a card and is unpacked onto it. Its folders must be the card's own (a link
+// under the name of the tile folder would take the tiles, and anything an archive holds, to
+// wherever it points), it is listed before anything is unpacked (absolute member names, ".." and
+// links refuse it), and it is unpacked into a fresh folder of the card whose tiles are moved into
+// the tile folder only once the whole archive came out.
+
+namespace {
+
+constexpr U32 kSocialListingBytes = 8u << 20;  // the names of every tile an archive may hold
+constexpr const char kSocialUnpackPrefix[] = ".qzsunpack.";
+
+std::string sSocialFdPath(int fd) {
+    return "/proc/" + std::to_string((long)getpid()) + "/fd/" + std::to_string(fd);
+}
+
+bool bSocialExitedWell(int status) {
+    return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A member name unzip may write: relative, without "..", without back-slashes (which unzip reads as
+// folder separators in archives made on other systems).
+bool bSocialMemberName(const std::string& n) {
+    if (n.empty() || n[0] == '/' || n.find('\\') != std::string::npos) return false;
+    for (size_t at = 0; at <= n.size();) {
+        size_t end = n.find('/', at);
+        if (end == std::string::npos) end = n.size();
+        if (end - at == 2 && n.compare(at, 2, "..") == 0) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// Lists the archive; false, with the reason, when it is to be refused.
+bool bSocialArchiveListed(const std::string& archive, std::string* why) {
+    std::string names;
+    const char* const list[] = {kSocialUnzip, "-Z1", archive.c_str(), nullptr};
+    if (!bSocialExitedWell(L_UTILS_nRunProgramOutput(list, &names, kSocialListingBytes))) {
+        *why = "not an archive unzip can list";
+        return false;
+    }
+    for (size_t at = 0; at < names.size();) {
+        size_t end = names.find('\n', at);
+        if (end == std::string::npos) end = names.size();
+        const std::string name = names.substr(at, end - at);
+        if (!bSocialMemberName(name)) {
+            *why = "member \"" + name + "\" has an absolute name or \"..\"";
+            return false;
+        }
+        at = end + 1;
+    }
+    // The short listing opens each member's line with its mode: "l" for a link.
+    std::string modes;
+    const char* const shortList[] = {kSocialUnzip, "-Z", "-s", archive.c_str(), nullptr};
+    if (!bSocialExitedWell(L_UTILS_nRunProgramOutput(shortList, &modes, kSocialListingBytes))) {
+        *why = "not an archive unzip can list";
+        return false;
+    }
+    for (size_t at = 0; at < modes.size();) {
+        size_t end = modes.find('\n', at);
+        if (end == std::string::npos) end = modes.size();
+        if (end - at > 10 && modes[at] == 'l' && (modes[at + 1] == 'r' || modes[at + 1] == '-')) {
+            *why = "it holds a link";
+            return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
+// Removes a folder of the card and what it holds, following no link (a link is removed as one).
+void vSocialRemoveTree(int parentFd, const char* name) {
+    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        const int list = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (DIR* d = list >= 0 ? fdopendir(list) : nullptr) {
+            while (const struct dirent* e = readdir(d)) {
+                if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+                struct stat st;
+                if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+                    vSocialRemoveTree(fd, e->d_name);
+                else
+                    unlinkat(fd, e->d_name, 0);
+            }
+            closedir(d);
+        } else if (list >= 0) {
+            close(list);
+        }
+        close(fd);
+    }
+    unlinkat(parentFd, name, AT_REMOVEDIR);
+}
+
+// Unpack folders an earlier run left behind (power lost while unzip ran).
+void vSocialRemoveLeftovers(int rootFd) {
+    const int list = fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    DIR* d = list >= 0 ? fdopendir(list) : nullptr;
+    if (!d) {
+        if (list >= 0) close(list);
+        return;
+    }
+    std::vector<std::string> names;
+    while (const struct dirent* e = readdir(d))
+        if (strncmp(e->d_name, kSocialUnpackPrefix, sizeof kSocialUnpackPrefix - 1) == 0)
+            names.emplace_back(e->d_name);
+    closedir(d);
+    for (const std::string& n : names) vSocialRemoveTree(rootFd, n.c_str());
+}
+
+// What came out of an archive: its tile files at the top. False when anything in it is a link.
+bool bSocialUnpacked(int fd, std::vector<std::string>& tiles, bool top) {
+    const int list = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* d = list >= 0 ? fdopendir(list) : nullptr;
+    if (!d) {
+        if (list >= 0) close(list);
+        return false;
+    }
+    bool ok = true;
+    while (const struct dirent* e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        struct stat st;
+        if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(st.st_mode)) {
+            ok = false;
+        } else if (S_ISDIR(st.st_mode)) {
+            const int sub = openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ok = sub >= 0 && bSocialUnpacked(sub, tiles, false) && ok;
+            if (sub >= 0) close(sub);
+        } else if (top && S_ISREG(st.st_mode) && U_SOCIALDATAMNG_bIsTileName(e->d_name)) {
+            tiles.emplace_back(e->d_name);
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
+// The card's folder of a path, opened (the card root itself for the root path); -1 when it is not a
+// folder of the card.
+int nSocialFolder(const char* path) {
+    return path[0] ? FS_nOpenFolderAt(AT_FDCWD, path) : -1;
+}
+
+// Unpacks one archive of the tile folder; true when its tiles are in place and it may go.
+bool bSocialUnpack(int baseFd, const char* strFile, std::string* why) {
+    SocialDataMng_Struct& m = SocialDataMng;
+    struct stat st;
+    if (fstatat(baseFd, strFile, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        *why = "not a regular file";
+        return false;
+    }
+    if ((U64)st.st_size > FS_CARD_FILE_BYTES) {
+        *why = "larger than a card's file can be";
+        return false;
+    }
+    const std::string archive = sSocialFdPath(baseFd) + "/" + strFile;
+    if (!bSocialArchiveListed(archive, why)) return false;
+    const int rootFd = nSocialFolder(m.cRootPath);
+    if (rootFd < 0) {
+        *why = "the card has no folder to unpack it in";
+        return false;
+    }
+    static std::atomic<U32> s_u32Unpack{0};
+    const std::string fresh =
+        kSocialUnpackPrefix + std::to_string((long)getpid()) + "." + std::to_string(s_u32Unpack++);
+    bool ok = false;
+    if (mkdirat(rootFd, fresh.c_str(), 0700) != 0) {
+        *why = std::string("no unpack folder: ") + strerror(errno);
+    } else if (const int freshFd =
+                   openat(rootFd, fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+               freshFd >= 0) {
+        const std::string into = sSocialFdPath(freshFd);
+        const char* const argv[] = {kSocialUnzip, "-oq", archive.c_str(), "-d", into.c_str(), nullptr};
+        std::vector<std::string> tiles;
+        if (!bSocialExitedWell(L_UTILS_nRunProgram(argv, TRUE))) {
+            *why = "unzip failed";
+        } else if (!bSocialUnpacked(freshFd, tiles, true)) {
+            *why = "it held a link";
+        } else {
+            ok = true;
+            for (const std::string& t : tiles)
+                if (renameat(freshFd, t.c_str(), baseFd, t.c_str()) != 0) {
+                    *why = "tile " + t + " could not be moved: " + strerror(errno);
+                    ok = false;
+                }
+        }
+        close(freshFd);
+    }
+    vSocialRemoveTree(rootFd, fresh.c_str());
+    close(rootFd);
+    return ok;
+}
+
+}  // namespace
 
 void U_SOCIALDATAMNG_vMoveFileToBase(const char* strPath, const char* strFile) {
     char from[512], to[512];
     if (!bSocialJoin(from, sizeof from, strPath, strFile) ||
         !bSocialJoin(to, sizeof to, SocialDataMng.cBasePath, strFile))
         return;
-    if (rename(from, to) != 0)
+    // An archive is a regular file of the card; the move goes between the card's own folders.
+    struct stat st;
+    if (lstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+        FS_vCardFileRefused(from, "not a regular file");
+        return;
+    }
+    if ((U64)st.st_size > FS_CARD_FILE_BYTES) {
+        FS_vCardFileRefused(from, "larger than a card's file can be");
+        return;
+    }
+    if (FS_nRenameAt(AT_FDCWD, from, AT_FDCWD, to) != 0)
         log_me("[%d]%s: cannot move %s: %s\n", __LINE__, __func__, from, strerror(errno));
 }
 
 void U_SOCIALDATAMNG_vUnzipAndWipe(const char* strFile) {
     char* path = SocialDataMng.cLoadTilePath;
     if (!bSocialJoin(path, sizeof SocialDataMng.cLoadTilePath, SocialDataMng.cBasePath, strFile)) return;
-    const char* const argv[] = {kSocialUnzip, "-oq", path, "-d", SocialDataMng.cBasePath, nullptr};
-    const int status = L_UTILS_nRunProgram(argv, TRUE);
-    // An archive that did not unpack stays for the next scan.
-    if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        unlink(path);
+    const int baseFd = nSocialFolder(SocialDataMng.cBasePath);
+    if (baseFd < 0) return;
+    std::string why;
+    if (bSocialUnpack(baseFd, strFile, &why)) {
+        unlinkat(baseFd, strFile, 0);
     } else {
-        log_me("[%d]%s: unzip of %s failed (%d), archive kept\n", __LINE__, __func__, path, status);
+        // An archive the unit will not unpack is kept under another name, out of the next scan's way.
+        char aside[300];
+        FS_vCardFileRefused(path, why.c_str());
+        if (FS_bSetAside(path, aside, sizeof aside))
+            log_me("[%d]%s: %s kept as %s\n", __LINE__, __func__, path, aside);
     }
+    close(baseFd);
 }
 
 void U_SOCIALDATAMNG_vProcessZipFiles(void) {
     SocialDataMng_Struct& m = SocialDataMng;
     if (!m.cBasePath[0]) return;
-    const U8 attr = FS_GetFileAttributes(m.cBasePath);
-    bool present = attr != FS_ATTR_NONE && (attr & FS_ATTR_DIRECTORY);
+    int baseFd = nSocialFolder(m.cBasePath);
+    if (baseFd < 0 && errno != ENOENT) {
+        log_me("[%d]%s: %s is no folder of the card: shared tiles passed over\n", __LINE__, __func__,
+               m.cBasePath);
+        return;
+    }
+    bool present = baseFd >= 0;
     if (present)
         log_me("[%d]%s: qzsocial dir exists\n", __LINE__, __func__);
     else
         log_me("[%d]%s: creating qzsocial dir %s\n", __LINE__, __func__, m.cBasePath);
+    if (const int rootFd = nSocialFolder(m.cRootPath); rootFd >= 0) {
+        vSocialRemoveLeftovers(rootFd);
+        close(rootFd);
+    }
     for (const char* folder : {m.cRootPath, m.cQzPath}) {
-        if (!folder[0]) continue;
-        DIR* d = opendir(folder);
-        if (!d) continue;
-        while (const struct dirent* e = readdir(d)) {
-            if (!U_SOCIALDATAMNG_s32VerifyQzsZip(e)) continue;
-            if (!present) mkdir(m.cBasePath, 0777);
-            U_SOCIALDATAMNG_vMoveFileToBase(folder, e->d_name);
-            present = true;
+        const int fd = nSocialFolder(folder);
+        if (fd < 0) continue;
+        std::vector<std::string> archives;
+        if (DIR* d = fdopendir(fd)) {
+            while (const struct dirent* e = readdir(d))
+                if (U_SOCIALDATAMNG_s32VerifyQzsZip(e)) archives.emplace_back(e->d_name);
+            closedir(d);
+        } else {
+            close(fd);
         }
-        closedir(d);
+        for (const std::string& a : archives) {
+            if (!present) {
+                baseFd = FS_nMakeFolderAt(AT_FDCWD, m.cBasePath);
+                if (baseFd < 0) {
+                    log_me("[%d]%s: %s cannot be made: %s\n", __LINE__, __func__, m.cBasePath,
+                           strerror(errno));
+                    return;
+                }
+                present = true;
+            }
+            U_SOCIALDATAMNG_vMoveFileToBase(folder, a.c_str());
+        }
     }
     if (!present) return;
-    struct dirent** list = nullptr;
-    const int n = scandir(m.cBasePath, &list, U_SOCIALDATAMNG_s32VerifyQzsZip, alphasort);
-    if (n < 0) {
+    std::vector<std::string> archives;
+    const int list = fcntl(baseFd, F_DUPFD_CLOEXEC, 0);
+    DIR* d = list >= 0 ? fdopendir(list) : nullptr;
+    close(baseFd);
+    if (!d) {
+        if (list >= 0) close(list);
         log_me("[%d]%s: ...scandir failed\n", __LINE__, __func__);
         return;
     }
-    for (int i = 0; i < n; i++) {
-        U_SOCIALDATAMNG_vUnzipAndWipe(list[i]->d_name);
-        free(list[i]);
-    }
-    log_me("[%d]%s: unzipped %d files\n", __LINE__, __func__, n);
-    free(list);
+    while (const struct dirent* e = readdir(d))
+        if (U_SOCIALDATAMNG_s32VerifyQzsZip(e)) archives.emplace_back(e->d_name);
+    closedir(d);
+    std::sort(archives.begin(), archives.end());
+    for (const std::string& a : archives) U_SOCIALDATAMNG_vUnzipAndWipe(a.c_str());
+    log_me("[%d]%s: unzipped %d files\n", __LINE__, __func__, (int)archives.size());
 }
 
 // ---- Inventory
@@ -231,7 +468,9 @@ S32 U_SOCIALDATAMNG_s32ScanSocialData(void) {
     U_SOCIALDATAMNG_vProcessZipFiles();
     __atomic_store_n(&m.bHasInventory, (BOOLEAN)TRUE, __ATOMIC_RELEASE);
     vSetSocialEntries(0);
-    DIR* d = m.cBasePath[0] ? opendir(m.cBasePath) : nullptr;
+    const int fd = nSocialFolder(m.cBasePath);
+    DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (fd >= 0 && !d) close(fd);
     if (!d) {
         log_me("[%d]%s: scan, no social data\n", __LINE__, __func__);
         return 0;

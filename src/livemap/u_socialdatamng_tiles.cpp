@@ -1,5 +1,6 @@
 // Shared tile files: the enciphered payload of soundings and its loading into the sounding store.
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #endif
 
 #include "livemap/u_socialdatamng.h"
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 #include "storage/u_aes.h"
 #include "storage/u_hex.h"
@@ -141,13 +143,14 @@ void U_SOCIALDATAMNG_vDecipherCBC(const U32* rk, int nRounds, U8* pu8Buf, size_t
 }
 
 BOOLEAN U_SOCIALDATAMNG_bHasQZSocialData(void) {
-    DIR* d = SocialDataMng.cBasePath[0] ? opendir(SocialDataMng.cBasePath) : nullptr;
-    if (!d) {
+    // The card's own tile folder: a link in its place is no shared data.
+    const int d = SocialDataMng.cBasePath[0] ? FS_nOpenFolderAt(AT_FDCWD, SocialDataMng.cBasePath) : -1;
+    if (d < 0) {
         log_me("[%d]%s: no social data\n", __LINE__, __func__);
         return FALSE;
     }
     log_me("[%d]%s: has social data\n", __LINE__, __func__);
-    closedir(d);
+    close(d);
     U8 key[32];
     // Without the key no tile can be read: as good as no shared data.
     if (!U_SOCIALDATAMNG_bTileKey(key)) return FALSE;
@@ -171,7 +174,7 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
     log_me(bGetSL ? "[%d]%s: SL cLoadTilePath %s, %d, %d\n" : "[%d]%s: DD cLoadTilePath %s, %d, %d\n",
            __LINE__, __func__, m.cLoadTilePath, (int)x, (int)y);
     if (m.fpLoadTileFile) fclose(m.fpLoadTileFile);
-    m.fpLoadTileFile = m.cLoadTilePath[0] ? fopen(m.cLoadTilePath, "rb") : nullptr;
+    m.fpLoadTileFile = m.cLoadTilePath[0] ? FS_pOpenCardFile(m.cLoadTilePath, FS_CARD_LIST_BYTES) : nullptr;
     FILE* f = m.fpLoadTileFile;
     // The file is read by position in windows of whole chunks: a tile of up to 54 chunks costs one
     // read, without a second one to find its end (its size is known).

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -89,17 +90,16 @@ bool bFileExists(const char* unitPath) {
 }
 
 // Pages are read only from the pilot-book folder of the card they came from: a link or an absolute
-// URL must not open any other file of the unit.
+// URL must not open any other file of the unit. The folder's name matches in any letter case, as
+// the card's file system has it; the file is then opened without following any link and without
+// "..", so that what the name says is what is read.
 bool bInsidePilotBook(const char* unitPath, HTML_DEVICE eDevice) {
     if (!bCardDevice(eDevice) || !unitPath) return false;
-    char folder[PATH_MAX], file[PATH_MAX], realFolder[PATH_MAX], realFile[PATH_MAX];
-    std::string root = std::string(pcCardRoot(eDevice)) + kPilotBook;
-    if (!DD_PATH_cpDevicePath(root.c_str(), folder, sizeof folder) ||
-        !DD_PATH_cpDevicePath(unitPath, file, sizeof file))
-        return false;
-    if (!realpath(folder, realFolder) || !realpath(file, realFile)) return false;
-    const size_t n = strlen(realFolder);
-    return strncmp(realFile, realFolder, n) == 0 && realFile[n] == '/';
+    const std::string folder = std::string(pcCardRoot(eDevice)) + kPilotBook;
+    if (strncasecmp(unitPath, folder.c_str(), folder.size()) != 0 || !unitPath[folder.size()]) return false;
+    for (const char* p = unitPath; (p = strstr(p, "..")) != nullptr; p += 2)
+        if ((p == unitPath || p[-1] == '/') && (p[2] == '/' || p[2] == 0)) return false;
+    return true;
 }
 
 // The number N of the page's file name between its last "/" and its last "."; -1 when either is

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr U64 kPageBytes = FS_CARD_LIST_BYTES;
+
 void vAfterRead(HT_FILE* fp) {
     const long pos = ftell(fp->fileid);
     fp->offset = pos < 0 ? fp->offset : (U32)pos;
@@ -25,7 +27,9 @@ int pb_fileopen(const char* filename, HT_FILE* fp) {
     if (!fp) return -1;
     char path[600];
     const char* unitPath = filename ? DD_PATH_cpDevicePath(filename, path, sizeof path) : nullptr;
-    fp->fileid = unitPath ? fopen(unitPath, "rb") : nullptr;
+    // Without waiting on a FIFO or a device, through no link of the card, and no page larger than
+    // a page can be; a refusal is named in the log.
+    fp->fileid = unitPath ? FS_pOpenCardFile(unitPath, kPageBytes) : nullptr;
     if (!fp->fileid) {
         fp->offset = fp->start = fp->end = 0;
         return -1;

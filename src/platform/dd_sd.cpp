@@ -16,6 +16,7 @@
 
 #include "platform/dd_path.h"
 #include "runtime/error.h"
+#include "runtime/fs.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
@@ -331,6 +332,8 @@ void DD_SD_vUmount(U8 slot) {
     SD_STATUS* s = slotOf(slot);
     if (!s) return;
     unmountLoop(slot);
+    // The next card in the slot has its refused files named afresh.
+    FS_vForgetCardRefusals(mountPoint(slot).c_str());
     s->eCardPresent = NO_CARD_PRESENT;
     s->bReadOnly = TRUE;
 }

@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include <string>
+
 #include "runtime/types.h"
 
 pthread_t L_UTILS_threadCreateSimpleThread(const char* name, void* (*start)(void*), void* arg);
@@ -16,6 +18,9 @@ U32 L_UTILS_u32LastSysDate(void);
 // it: its wait status, or -1 when no process could be started. Its output goes to /dev/null, its
 // error output too with bQuietErrors.
 int L_UTILS_nRunProgram(const char* const* argv, BOOLEAN bQuietErrors);
+// The same, its standard output read into *pOutput (error output to /dev/null). Output beyond
+// u32MaxBytes ends the program (SIGKILL) and gives -1, as does a program that cannot be started.
+int L_UTILS_nRunProgramOutput(const char* const* argv, std::string* pOutput, U32 u32MaxBytes);
 const char* L_UTILS_cpGetPathnamePtr(void);
 char* itoa(S32 value, char* out, S32 radix);
 U32 atoh(const char* text);

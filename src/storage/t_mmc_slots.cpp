@@ -1,6 +1,7 @@
 // Card slots: the folder a card job writes to, volume sizes, and the remount jobs that put a card
 // on a second mount point for a bulk copy.
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -11,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "base/u_file.h"
 #include "chartsource/u_chart_generic.h"
@@ -63,6 +66,78 @@ int runChild(int (*fn)(void*), void* arg) {
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether a copy may go under the name in the folder: nothing there, or a file or folder of the card.
+bool bCardEntryReplaceable(const std::string& folder, const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    struct stat st;
+    if (lstat((folder + "/" + name).c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
+// Whether b holds what a holds: the same files with the same bytes, the same folders, and no link
+// or special file on either side.
+bool bSameTree(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (lstat(a.c_str(), &sa) != 0 || lstat(b.c_str(), &sb) != 0) return false;
+    if (S_ISDIR(sa.st_mode) && S_ISDIR(sb.st_mode)) {
+        std::vector<std::string> na, nb;
+        for (const auto* pair : {&a, &b}) {
+            DIR* d = opendir(pair->c_str());
+            if (!d) return false;
+            std::vector<std::string>& names = pair == &a ? na : nb;
+            while (const dirent* e = readdir(d))
+                if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                    names.emplace_back(e->d_name);
+            closedir(d);
+            std::sort(names.begin(), names.end());
+        }
+        if (na != nb) return false;
+        for (const std::string& n : na)
+            if (!bSameTree(a + "/" + n, b + "/" + n)) return false;
+        return true;
+    }
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
+    const int fa = FS_nOpenRegularAt(AT_FDCWD, a.c_str()), fb = FS_nOpenRegularAt(AT_FDCWD, b.c_str());
+    bool same = fa >= 0 && fb >= 0;
+    static char s_ba[65536], s_bb[65536];
+    while (same) {
+        const ssize_t ra = read(fa, s_ba, sizeof s_ba), rb = read(fb, s_bb, sizeof s_bb);
+        same = ra == rb && ra >= 0 && memcmp(s_ba, s_bb, (size_t)ra) == 0;
+        if (ra <= 0) break;
+    }
+    if (fa >= 0) close(fa);
+    if (fb >= 0) close(fb);
+    return same;
+}
+
+// Removes a tree of the card, following no link (a link is removed as one).
+void vRemoveCardTree(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        if (DIR* d = opendir(path.c_str())) {
+            std::vector<std::string> names;
+            while (const dirent* e = readdir(d))
+                if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                    names.emplace_back(e->d_name);
+            closedir(d);
+            for (const std::string& n : names) vRemoveCardTree(path + "/" + n);
+        }
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
+// Puts the checked copy in place: what was there before goes into the fresh folder (and with it).
+bool bPutInPlace(const std::string& copy, const std::string& at, const std::string& fresh) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) == 0 &&
+        FS_nRenameAt(AT_FDCWD, at.c_str(), AT_FDCWD, (fresh + "/.old").c_str()) != 0)
+        return false;
+    return FS_nRenameAt(AT_FDCWD, copy.c_str(), AT_FDCWD, at.c_str()) == 0;
 }
 
 int unmountPath(const char* target) {
@@ -394,19 +469,40 @@ void T_MMC_vRemountForBT(const char* pcSourceFolder, const char* pcFilePath, S32
     const MMC_REMOUNT_OPS* ops = s_pOps.load();
     const std::string target = DD_PATH_sDevicePath(kSecondMount);
     bool started = true;
-    if (bSoftwareUpdate) {
+    // What the card holds under the name must be the card's own: a link there would take the copy
+    // wherever it points.
+    std::string name = source;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    name = name.substr(name.rfind('/') + 1);
+    if (!bCardEntryReplaceable(target, name)) {
+        log_me("[%d]%s: %s/%s is no file or folder of the card: not replaced", 0, "T_MMC_vRemountForBT",
+               target.c_str(), name.c_str());
+    } else if (bSoftwareUpdate) {
         log_me("[%d]%s: cCmd %s", 0, "T_MMC_vRemountForBT", source.c_str());
         const char* mv[] = {"/bin/mv", "--", source.c_str(), target.c_str(), nullptr};
         started = ops->pfnRun(mv) >= 0;
     } else {
+        // Copied into a fresh folder of the card, checked against the source, and only then put in
+        // place of what the card had and the source removed: a failed or short copy (a full card)
+        // keeps the source.
+        const std::string fresh = target + "/.tessixcopy." + std::to_string((long)getpid());
+        vRemoveCardTree(fresh);
         log_me("[%d]%s: cCmd %s", 0, "T_MMC_vRemountForBT", source.c_str());
-        const char* cp[] = {"/bin/cp", "-R", "--", source.c_str(), target.c_str(), nullptr};
-        started = ops->pfnRun(cp) >= 0;
-        if (started) {
+        const int made = FS_nMakeFolderAt(AT_FDCWD, fresh.c_str());
+        if (made >= 0) close(made);
+        const char* cp[] = {"/bin/cp", "-R", "--", source.c_str(), fresh.c_str(), nullptr};
+        const int status = made >= 0 ? ops->pfnRun(cp) : -1;
+        started = status >= 0;
+        const std::string copy = fresh + "/" + name;
+        if (status == 0 && bSameTree(source, copy) && bPutInPlace(copy, target + "/" + name, fresh)) {
             log_me("[%d]%s: cCmd %s", 0, "T_MMC_vRemountForBT", source.c_str());
             const char* rm[] = {"/bin/rm", "-rf", "--", source.c_str(), nullptr};
             started = ops->pfnRun(rm) >= 0;
+        } else {
+            log_me("[%d]%s: copy of %s failed (%d) or differs: the source is kept", 0, "T_MMC_vRemountForBT",
+                   source.c_str(), status);
         }
+        vRemoveCardTree(fresh);
     }
     if (!started) log_me("[%d]%s: vfork error\n", 0, "T_MMC_vRemountForBT");
     LS_sync();

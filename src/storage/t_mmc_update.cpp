@@ -61,6 +61,9 @@ enum REFLASH_STATUS : U32 {
 constexpr const char* kDownloadFolder = "/usr/tessix/download/";
 constexpr const char* kPublicKeyFile = "/usr/tessix/sbin/PublicKey.key";
 constexpr const char* kHandOverFile = "/tmp/up_fname.txt";
+// The unit's own copy of an update that is about to be asked about: what is verified there is
+// what the installer gets, whatever becomes of the card meanwhile.
+constexpr const char* kStagedUpdate = "/tmp/tessix/update.bin";
 constexpr U32 kQuestionKeys = 0x1FBFE;  // all but POWER and 0x400
 constexpr U32 kAllKeys = 0x1FFFF;
 constexpr U32 kMessageSize = 600;
@@ -147,9 +150,10 @@ bool trailerValue(const char* tail, const char* key, char value[64]) {
     return superUser() && T_MMC_bTrailerValue(tail, 128, key, value);
 }
 
-// A regular file, never through a link; its size, or -1 with nothing open.
+// A regular file, never through a link, of a size a card's file may have; its size, or -1 with
+// nothing open (a refusal is named in the log).
 int openRegular(const char* path, U64* size) {
-    const int fd = FS_nOpenRegularAt(AT_FDCWD, path);
+    const int fd = FS_nOpenCardFile(path, FS_CARD_FILE_BYTES);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0) {
         if (fd >= 0) close(fd);
@@ -240,6 +244,41 @@ bool ask(U32 running) {
     lm_exit(__FILE__, __LINE__, 20 + source);
 }
 
+bool writeAll(int fd, const U8* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= (size_t)w;
+    }
+    return true;
+}
+
+// Copies the update into the unit's own storage and verifies the copy: -1 (logged, the copy
+// removed) when it cannot be copied whole or does not verify, else the copy, open for reading.
+int stageUpdate(int fromFd, U64 size, const std::string& staged) {
+    const int folder = FS_nMakeFolderAt(AT_FDCWD, staged.substr(0, staged.rfind('/')).c_str());
+    if (folder >= 0) close(folder);
+    const int out = FS_nOpenRegularForWritingAt(AT_FDCWD, staged.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    bool ok = out >= 0;
+    static U8 s_block[65536];
+    for (U64 at = 0; ok && at < size; at += sizeof s_block) {
+        const size_t n = (size_t)(size - at < sizeof s_block ? size - at : sizeof s_block);
+        ok = readAt(fromFd, s_block, n, at) && writeAll(out, s_block, n);
+    }
+    struct stat st;
+    ok = ok && fsync(out) == 0 && fstat(out, &st) == 0 && (U64)st.st_size == size;
+    ok = ok && T_MMC_bVerifyUpdateSignature(out, size);
+    if (!ok) {
+        log_me("\33[31m Update could not be copied to %s whole and verified    \33[0m", staged.c_str());
+        if (out >= 0) close(out);
+        unlink(staged.c_str());
+        return -1;
+    }
+    return out;
+}
+
 // One update file; returns only when it is not handed over.
 void checkFile(const std::string& path, int source) {
     U64 size = 0;
@@ -264,16 +303,23 @@ void checkFile(const std::string& path, int source) {
     log_me("\33[33m  File ver %d Cur ver %d        \33[0m", (int)s_u32NewVersion, (int)running);
     // Verified in super-user mode too: that mode is only a setting, which anyone may change.
     const bool valid = T_MMC_bVerifyUpdateSignature(fd, size);
-    close(fd);
     if (!valid) {
+        close(fd);
         log_me("\33[31m Update signature does not verify    \33[0m");
         note(Update_Invalid);
         return;
     }
     if (s_u32NewVersion == running) {
+        close(fd);
         note(Flash_no_update, running, s_u32NewVersion);
         return;
     }
+    // The card may change while the questions are up: the bytes verified are copied first, and
+    // that copy, verified again, is what is handed over.
+    const std::string staged = DD_PATH_sDevicePath(kStagedUpdate);
+    const int stagedFd = stageUpdate(fd, size, staged);
+    close(fd);
+    if (stagedFd < 0) return;
     U32 state = T_MMC_u32ReturnState();
     H_DATABASE_bFetchU32(FCC("CCST"), &state);
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_UPDATING_CODE, P_NORMAL);
@@ -282,9 +328,11 @@ void checkFile(const std::string& path, int source) {
     // A card just back from a chart-data update is not asked about.
     if (cbmi != 1 && ask(running)) {
         // Written before anything changes, so that a failed write leaves the unit as it was.
-        if (T_MMC_bWriteHandOverFile(path.c_str())) handOver(source);
+        if (T_MMC_bWriteHandOverFile(staged.c_str())) handOver(source);
         log_me("\33[31m Update not handed over: %s could not be written    \33[0m", kHandOverFile);
     }
+    close(stagedFd);
+    unlink(staged.c_str());
     H_DATABASE_bUpdateValueU32(FCC("CCST"), state, P_NORMAL);
     s_bUpdateQueried = TRUE;
 }

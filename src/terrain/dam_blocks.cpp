@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runtime/fs.h"
 #include "terrain/dam_dataset.h"
 #include "terrain/dam_tile.h"
 
@@ -59,7 +60,7 @@ struct BlockFile {
     BlockFile(DamTile* tile, const char* path, U32 offset) {
         fd = DamTile_KeptFile(tile, &dataOffset);
         if (fd >= 0) return;
-        fd = open(path, O_RDONLY | O_CLOEXEC);
+        fd = FS_nOpenCardFile(path, FS_CARD_FILE_BYTES);
         dataOffset = offset;
         own = true;
     }

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "runtime/fs.h"
 #include "runtime/h_memory.h"
 #include "terrain/dam_lstring.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 struct DatasetFile {
     int fd;
-    explicit DatasetFile(const char* path) : fd(open(path, O_RDONLY | O_CLOEXEC)) {}
+    explicit DatasetFile(const char* path) : fd(FS_nOpenCardFile(path, FS_CARD_FILE_BYTES)) {}
     ~DatasetFile() {
         if (fd >= 0) close(fd);
     }
@@ -300,27 +301,34 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
     LString_Destructor(&whole);
     LString_Destructor(&dir);
 
+    // A file that is no dataset is named in the log, once, with what is wrong with it.
+    auto refused = [&](const char* why) {
+        FS_vCardFileRefused(path, why);
+        return 0;
+    };
     DamDatasetHeader& h = mgr->header;
-    if (!file.readAt(0, h.raw, DAM_HEADER_SIZE)) return 0;
+    if (!file.readAt(0, h.raw, DAM_HEADER_SIZE)) return refused("shorter than a dataset header");
     parseHeader(&h);
-    if (!tagAccepted(h.tag)) return 0;
-    if (!DamFixable(h.originX) || !DamFixable(h.originY)) return 0;
+    if (!tagAccepted(h.tag)) return refused("not a dataset");
+    if (!DamFixable(h.originX) || !DamFixable(h.originY)) return refused("its origin is out of range");
     mgr->originFixX = FIX(h.originX);
     mgr->originFixY = FIX(h.originY);
     S64 superCount = (S64)h.superAcross * h.superDown;
     // A grid step is counted against the resolution; a table past the arrays is no dataset.
     if (h.tileCount < 0 || h.tileCount >= DAM_MAX_TILES || superCount > DAM_MAX_SUPERTILES ||
         !isfinite(h.resolution) || !(h.resolution > 0))
-        return 0;
+        return refused("its tile counts or resolution are out of range");
 
-    if (!readTable(file, (U32)h.directoryOffset, mgr->tiles, h.tileCount, boxesFixable<DamTileEntry>)) return 0;
+    if (!readTable(file, (U32)h.directoryOffset, mgr->tiles, h.tileCount, boxesFixable<DamTileEntry>))
+        return refused("its tile directory is damaged");
     if (superCount > 0) {
         auto referenced = [&](const DamTileFileRef* r, S64 n) {
             U32 top = 0;
             for (S64 i = 0; i < n; i++) top = r[i].superTile > top ? r[i].superTile : top;
             return top < superCount;
         };
-        if (!readTable(file, (U32)h.fileRefOffset, mgr->fileRefs, h.tileCount, referenced)) return 0;
+        if (!readTable(file, (U32)h.fileRefOffset, mgr->fileRefs, h.tileCount, referenced))
+            return refused("its file references are damaged");
         // A supertile's tiles lie inside the directory.
         auto valid = [&](const DamSuperTile* s, S64 n) {
             bool ok = boxesFixable(s, n);
@@ -330,7 +338,8 @@ S32 DatasetMgr_OpenDataset(DatasetMgr* mgr, const char* path) {
             }
             return ok;
         };
-        if (!readTable(file, (U32)h.superTileOffset, mgr->superTiles, superCount, valid)) return 0;
+        if (!readTable(file, (U32)h.superTileOffset, mgr->superTiles, superCount, valid))
+            return refused("its supertile table is damaged");
     }
     mgr->tileCount = h.tileCount;
     mgr->superTileCount = (S32)superCount;

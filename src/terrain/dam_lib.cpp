@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "runtime/fs.h"
 #include "runtime/h_memory.h"
 #include "terrain/dam_cache.h"
 #include "terrain/dam_dataset.h"
@@ -311,7 +312,7 @@ S32 GetValidityMap(S32 tile, DamTexture* image) {
 
 S32 LoadHeightMap(const char* path) {
     memset(gHeightColorMap, 255, sizeof gHeightColorMap);
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    FILE* f = path ? FS_pOpenCardFile(path, FS_CARD_RECORD_BYTES) : nullptr;
     if (!f) return 0;
     (void)fread(gHeightColorMap, 1, sizeof gHeightColorMap, f);
     fclose(f);

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "runtime/fs.h"
 #include "runtime/h_memory.h"
 #include "terrain/dam_cache.h"
 #include "terrain/dam_dataset.h"
@@ -41,7 +42,7 @@ struct texTileFile {
         if (fd >= 0) return;
         char path[DAM_PATH_SIZE];
         if (DatasetMgr_GetTileFileInfo(&gDatasetMgr, tile->tileIndex, path, &dataOffset))
-            fd = open(path, O_RDONLY | O_CLOEXEC);
+            fd = FS_nOpenCardFile(path, FS_CARD_FILE_BYTES);
         own = true;
     }
     ~texTileFile() {

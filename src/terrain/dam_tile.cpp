@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/fs.h"
 #include "runtime/h_memory.h"
 
 float DamTile_sNormTable[65536][3];
@@ -139,7 +140,7 @@ struct TileFile {
     int fd;
     U64 headAt = 0;
     size_t headLength = 0;
-    explicit TileFile(const char* path) : fd(open(path, O_RDONLY | O_CLOEXEC)) {}
+    explicit TileFile(const char* path) : fd(FS_nOpenCardFile(path, FS_CARD_FILE_BYTES)) {}
     ~TileFile() {
         if (fd >= 0) close(fd);
     }
@@ -219,7 +220,7 @@ S32 DamTile_LoadAuxiliaryData(DamTile* tile, FILE* file, U32 fileOffset, U32 aux
 }
 
 S32 DamTile_ReadTileHeader(const char* path, U32 absoluteOffset, U8 header[DAM_TILE_HEADER_SIZE]) {
-    FILE* f = fopen(path, "rb");
+    FILE* f = FS_pOpenCardFile(path, FS_CARD_FILE_BYTES);
     if (!f) return DAM_ERR_OPEN;
     bool ok = tileReadAt(f, absoluteOffset, header, DAM_TILE_HEADER_SIZE);
     fclose(f);

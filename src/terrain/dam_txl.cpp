@@ -1,7 +1,10 @@
 #include "terrain/dam_txl.h"
 
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
+#include "runtime/fs.h"
 #include "terrain/dam_types.h"
 
 DamTxlMgr gTxtLinkMgr = {0, 0, {0, 0, 0, 0, 0}, nullptr};
@@ -50,11 +53,19 @@ bool txlEntryAt(const DamTxlMgr* mgr, S32 k, S32 t, U64* at) {
     return true;
 }
 
+// A regular file of its card opened for writing, through no link.
+FILE* fopenWritable(const char* path, int flags, const char* mode) {
+    const int fd = FS_nOpenRegularForWritingAt(AT_FDCWD, path, flags, 0644);
+    FILE* f = fd >= 0 ? fdopen(fd, mode) : nullptr;
+    if (fd >= 0 && !f) close(fd);
+    return f;
+}
+
 }  // namespace
 
 S32 DamTxl_CreateIndexFile(const char* path, S32 r, S32 n) {
     if (r < 0 || r > DAM_TXL_MAX_RESOLUTIONS || n < 0 || txlTableOffset(r, n) == 0) return 0;
-    FILE* f = fopen(path, "wb");
+    FILE* f = fopenWritable(path, O_WRONLY | O_CREAT | O_TRUNC, "wb");
     if (!f) return 0;
     txlHeader h = {r, n, {0, 0, 0, 0, 0}};
     for (S32 i = 0; i < r; i++) h.offset[i] = txlTableOffset(i, n);
@@ -66,7 +77,7 @@ S32 DamTxl_CreateIndexFile(const char* path, S32 r, S32 n) {
 
 S32 DamTxl_ResizeResolutionCount(const char* path, S32 count) {
     if (count > DAM_TXL_MAX_RESOLUTIONS) return 0;
-    FILE* f = fopen(path, "rb+");
+    FILE* f = fopenWritable(path, O_RDWR, "rb+");
     if (!f) return 0;
     txlHeader h;
     bool ok = txlReadHeader(f, &h);
@@ -82,7 +93,7 @@ S32 DamTxl_OpenTxlMgr(DamTxlMgr* mgr, const char* path, S32 mode) {
     mgr->resolutionCount = 0;
     DamTxl_CloseTxlMgr(mgr);
     if (mode != 0 && mode != 1) return 0;
-    mgr->file = fopen(path, mode == 0 ? "rb" : "rb+");
+    mgr->file = mode == 0 ? FS_pOpenCardFile(path, FS_CARD_FILE_BYTES) : fopenWritable(path, O_RDWR, "rb+");
     if (!mgr->file) return 0;
     txlHeader h;
     if (!txlReadHeader(mgr->file, &h)) {

@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <string.h>
 
+#include "runtime/fs.h"
 #include "terrain/iit_toolkit.h"
 #include "terrain/jp2_samples.h"
 
@@ -66,7 +67,7 @@ int LwFileOpen(const char* path) {
     endDecoder();
     LwFileClose();
     if (!path) return 0;
-    gDecompInput = fopen(path, "rb");
+    gDecompInput = FS_pOpenCardFile(path, FS_CARD_FILE_BYTES);
     if (!gDecompInput) return 0;
     return start(Lw_Decomp_Read, gDecompInput);
 }
@@ -82,7 +83,7 @@ int LwFileClose(void) {
 int LwMemOpen(const char* path) {
     gDecompMemInput = {0, nullptr};
     endDecoder();
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    FILE* f = path ? FS_pOpenCardFile(path, FS_CARD_FILE_BYTES) : nullptr;
     if (!f) return 0;
     long size = -1;
     if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);

@@ -1,9 +1,10 @@
 #include "terrain/jpeg_codec.h"
 
+#include <jerror.h>
 #include <setjmp.h>
 #include <string.h>
 
-#include <jerror.h>
+#include "runtime/fs.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void closeInput(const JpegInput& input) {
 bool attach(const JpegInput& input, j_decompress_ptr decoder, JpegImageDesc* desc, JpegMemSource* source) {
     if (input.path) {
         closeInput(input);
-        *input.file = fopen(input.path, "rb");
+        *input.file = FS_pOpenCardFile(input.path, FS_CARD_FILE_BYTES);
         if (!*input.file) return false;
         jpeg_stdio_src(decoder, *input.file);
         return true;

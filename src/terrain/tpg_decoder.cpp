@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <string.h>
 
+#include "runtime/fs.h"
 #include "runtime/h_memory.h"
 #include "terrain/tpg_jpeg.h"
 
@@ -122,7 +123,7 @@ int Tpg_Decompress_Start(TpgDecoderState* state) {
 int TpgOpen(const char* path) {
     TpgClose();
     gTpgDecomp = {};
-    gTpgDecomp.file = path ? fopen(path, "rb") : nullptr;
+    gTpgDecomp.file = path ? FS_pOpenCardFile(path, FS_CARD_FILE_BYTES) : nullptr;
     if (!gTpgDecomp.file) return 0;
     if (Tpg_Decompress_Start(&gTpgDecomp) != 0) {
         Tpg_Decompress_End(&gTpgDecomp);
@@ -242,7 +243,7 @@ int Tpg_DecodeRegion(TpgDecoderState* state, ItlRect* rect, ItlImage* out, int f
 }
 
 int TpgMetadata_GetImageInfo(const char* path, S32* width, S32* height, S32* tileSize) {
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    FILE* f = path ? FS_pOpenCardFile(path, FS_CARD_FILE_BYTES) : nullptr;
     if (!f) return TPG_NO_FILE;
     U8 header[TPG_HEADER_SIZE];
     const bool read = fread(header, 1, sizeof header, f) == sizeof header;

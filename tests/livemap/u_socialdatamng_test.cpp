@@ -6,13 +6,16 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <thread>
 
+#include "fixtures/hostile_cards.h"
 #include "fixtures/livemap_cards.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
@@ -385,8 +388,9 @@ TEST_F(SharedTiles, ArchivesUnpackWithoutShell) {
     ASSERT_TRUE(writeFile(m_root + "qzs3bad!.zip", "not an archive"));
     ASSERT_TRUE(writeFile(m_root + "qzs4keep.txt", "not an archive name"));
     EXPECT_EQ(U_SOCIALDATAMNG_s32ScanSocialData(), 2);
+    // The archive that does not unpack is kept under another name, out of the next scan's way.
     EXPECT_EQ(names(base()), (std::vector<std::string>{sharedTileName(17440, 9860),
-                                                       sharedTileName(17441, 9860), "qzs3bad!.zip"}));
+                                                       sharedTileName(17441, 9860), "qzs3bad!.zip.damaged"}));
     EXPECT_TRUE(std::filesystem::exists(m_root + "qzs4keep.txt"));
     EXPECT_FALSE(std::filesystem::exists(m_root + "qzs1;>tx.zip"));
     EXPECT_FALSE(std::filesystem::exists(m_root + "qzdata/qzs20002.zip"));
@@ -394,6 +398,135 @@ TEST_F(SharedTiles, ArchivesUnpackWithoutShell) {
     EXPECT_FALSE(std::filesystem::exists("tx.zip"));
     EXPECT_FALSE(std::filesystem::exists(base() + "tx.zip"));
     EXPECT_EQ(readBytes(base() + sharedTileName(17441, 9860)), sharedTileBytes({}));
+}
+
+// A card whose tile folder, data folder or archives are links (to the unit's data folder, to a
+// folder outside, to /dev/zero), FIFOs or huge, and archives whose members have absolute names,
+// ".." or links: nothing outside the card changes, nothing hangs, and a good archive beside them
+// still comes out.
+class HostileSharedTiles : public SharedTiles {
+protected:
+    void SetUp() override {
+        SharedTiles::SetUp();
+        setenv("TESSIX_ROOT", m_unit.path().c_str(), 1);
+        namespace fs = std::filesystem;
+        fs::create_directories(m_unit.file("dev/mmcblk0"));
+        fs::create_directories(m_unit.file("mnt"));
+        ASSERT_EQ(symlink(m_unit.file("dev/mmcblk0").c_str(), m_unit.file("mnt/mmc0").c_str()), 0);
+        m_card = m_unit.file("mnt/mmc0/");
+        snprintf(SocialDataMng.cRootPath, sizeof SocialDataMng.cRootPath, "%s", m_card.c_str());
+        snprintf(SocialDataMng.cBasePath, sizeof SocialDataMng.cBasePath, "%sqzsocial/", m_card.c_str());
+        snprintf(SocialDataMng.cQzPath, sizeof SocialDataMng.cQzPath, "%sqzdata/", m_card.c_str());
+        fs::create_directories(m_data.file("wpts"));
+        ASSERT_TRUE(writeFile(m_data.file("wpts/3"), "the unit's waypoint"));
+        ASSERT_TRUE(writeFile(m_outside.file("kept"), "outside"));
+        fs::create_directories(m_unit.file("src"));
+        m_tile = m_unit.file("src/") + sharedTileName(17440, 9860);
+        ASSERT_TRUE(writeBytes(m_tile, sharedTileBytes({})));
+        // An archive of the tile and of a member meant for the data folder through a link.
+        fs::create_directories(m_unit.file("src/wpts"));
+        ASSERT_TRUE(writeFile(m_unit.file("src/wpts/3"), "overwritten"));
+        m_before = tessix_test::treeOf(m_data.path());
+        m_outsideBefore = tessix_test::treeOf(m_outside.path());
+    }
+    void TearDown() override {
+        EXPECT_EQ(tessix_test::treeOf(m_data.path()), m_before);
+        EXPECT_EQ(tessix_test::treeOf(m_outside.path()), m_outsideBefore);
+        unsetenv("TESSIX_ROOT");
+        SharedTiles::TearDown();
+    }
+    // An archive written by Python's zipfile: (name, content) members, a content starting with "->"
+    // is a link to the rest.
+    static bool crafted(const std::string& archive,
+                        const std::vector<std::pair<std::string, std::string>>& members) {
+        std::string script =
+            "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
+            "for i in range(2, len(sys.argv), 2):\n"
+            "    name, data = sys.argv[i], sys.argv[i + 1]\n"
+            "    info = zipfile.ZipInfo(name)\n"
+            "    info.create_system = 3\n"
+            "    if data.startswith('->'):\n"
+            "        info.external_attr = 0o120777 << 16\n"
+            "        data = data[2:]\n"
+            "    else:\n"
+            "        info.external_attr = 0o100644 << 16\n"
+            "    z.writestr(info, data)\nz.close()\n";
+        std::vector<std::string> argv = {"/usr/bin/python3", "-c", script, archive};
+        for (const auto& m : members) {
+            argv.push_back(m.first);
+            argv.push_back(m.second);
+        }
+        std::string out;
+        return runProgram(argv, "", &out) == 0;
+    }
+    std::string card(const std::string& rel) const { return m_card + rel; }
+    TempDir m_unit, m_data, m_outside;
+    std::string m_card, m_tile;
+    std::map<std::string, std::string> m_before, m_outsideBefore;
+};
+
+TEST_F(HostileSharedTiles, FoldersThatAreNotTheCardsAreLeftAlone) {
+    ASSERT_TRUE(haveProgram("/usr/bin/zip"));
+    namespace fs = std::filesystem;
+    // Archives where a link of the card's data folder points: they are not the card's to move.
+    ASSERT_TRUE(crafted(m_data.file("qzs70001.zip"), {{"44202684.qzs", "t"}}));
+    ASSERT_TRUE(crafted(m_outside.file("qzs70002.zip"), {{"44202684.qzs", "t"}}));
+    m_before = tessix_test::treeOf(m_data.path());
+    m_outsideBefore = tessix_test::treeOf(m_outside.path());
+    for (const char* folder : {"qzsocial", "qzdata"}) {
+        for (tessix_test::Hostile k : tessix_test::allHostile()) {
+            SCOPED_TRACE(std::string(folder) + " is a " + tessix_test::hostileName(k));
+            for (const auto& e : fs::directory_iterator(m_unit.file("dev/mmcblk0"))) fs::remove_all(e.path());
+            ASSERT_TRUE(tessix_test::makeHostile(card(folder), k, m_data.path(), m_outside.path()));
+            ASSERT_TRUE(crafted(card("qzs10001.zip"), {{"wpts/3", "overwritten"}, {"44202684.qzs", "t"}}));
+            U_SOCIALDATAMNG_s32ScanSocialData();
+            EXPECT_EQ(tessix_test::treeOf(m_data.path()), m_before);
+            EXPECT_EQ(tessix_test::treeOf(m_outside.path()), m_outsideBefore);
+        }
+    }
+}
+
+TEST_F(HostileSharedTiles, ArchivesAreCheckedBeforeTheyAreUnpacked) {
+    ASSERT_TRUE(haveProgram("/usr/bin/zip"));
+    namespace fs = std::filesystem;
+    ASSERT_EQ(symlink(m_data.path().c_str(), card("data").c_str()), 0);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> members;
+    } archives[] = {
+        {"qzs10001.zip", {{"../wpts/3", "overwritten"}, {"44212684.qzs", "t"}}},
+        {"qzs20001.zip", {{"/wpts/3", "overwritten"}}},
+        {"qzs30001.zip", {{"l", "->" + m_data.path()}, {"l/wpts/3", "overwritten"}}},
+        {"qzs40001.zip", {{"data/wpts/3", "overwritten"}}},
+        {"qzs50001.zip", {{"..\\wpts\\3", "overwritten"}}},
+    };
+    for (const auto& a : archives) ASSERT_TRUE(crafted(card(a.name), a.members)) << a.name;
+    // Archives that are no regular files of the card.
+    for (tessix_test::Hostile k : tessix_test::allHostile())
+        ASSERT_TRUE(tessix_test::makeHostile(card("qzs6000" + std::to_string((int)k) + ".zip"), k,
+                                             m_data.path(), m_outside.path()));
+    ASSERT_TRUE(zipFiles(card("qzs90001.zip"), {m_tile}));
+    ::testing::internal::CaptureStdout();
+    opt_nolog = FALSE;
+    EXPECT_EQ(U_SOCIALDATAMNG_s32ScanSocialData(), 1);
+    opt_nolog = TRUE;
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    // Only the good archive's tile is in place; the refused archives are kept aside and named.
+    std::vector<std::string> tiles;
+    for (const std::string& n : names(card("qzsocial")))
+        if (U_SOCIALDATAMNG_bIsTileName(n.c_str())) tiles.push_back(n);
+    EXPECT_EQ(tiles, std::vector<std::string>{sharedTileName(17440, 9860)});
+    for (const char* n : {"qzs10001.zip", "qzs20001.zip", "qzs30001.zip", "qzs50001.zip"}) {
+        EXPECT_TRUE(fs::exists(card(std::string("qzsocial/") + n + ".damaged"))) << n;
+        EXPECT_NE(log.find(std::string(n) + " refused"), std::string::npos) << n << log;
+    }
+    for (const char* n : {"qzs60000.zip", "qzs60001.zip", "qzs60002.zip", "qzs60003.zip", "qzs60004.zip"})
+        EXPECT_NE(log.find(std::string(n) + " refused"), std::string::npos) << n << log;
+    // A member in a folder of the archive lands in the unpack folder, never through the card's link.
+    EXPECT_FALSE(fs::exists(card("qzsocial/wpts")));
+    // Nothing of the unpacking is left on the card.
+    for (const auto& e : fs::directory_iterator(m_unit.file("dev/mmcblk0")))
+        EXPECT_EQ(e.path().filename().string().rfind(".qzsunpack", 0), std::string::npos) << e.path();
 }
 
 // ---- Tile files and loading

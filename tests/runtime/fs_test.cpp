@@ -1,15 +1,19 @@
 #include "runtime/fs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 
+#include "fixtures/hostile_cards.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
@@ -124,6 +128,130 @@ TEST_F(FileSystem, BurstOfClosesCostsOneFlush) {
     tessix_test::sleepMs(1500);
     EXPECT_EQ(LS_u32FlushCount(), before + 1);
     EXPECT_EQ(s_flushes, 1u);
+}
+
+// A card as the PC stand-in mounts it (its root a link to the card's folder) holding entries
+// that point elsewhere or never end; the unit's data folder and a folder outside, which nothing
+// done on the card may change.
+class CardFiles : public FileSystem {
+protected:
+    void SetUp() override {
+        FileSystem::SetUp();
+        setenv("TESSIX_ROOT", m_dir.path().c_str(), 1);
+        namespace fs = std::filesystem;
+        fs::create_directories(m_dir.file("dev/mmcblk0/SUB"));
+        fs::create_directories(m_dir.file("mnt"));
+        ASSERT_EQ(symlink(m_dir.file("dev/mmcblk0").c_str(), m_dir.file("mnt/mmc0").c_str()), 0);
+        fs::create_directories(m_data.file("wpts"));
+        ASSERT_TRUE(tessix_test::writeFile(m_data.file("wpts/3"), "waypoint"));
+        ASSERT_TRUE(tessix_test::writeFile(m_outside.file("x"), "outside"));
+        ASSERT_TRUE(tessix_test::writeFile(card("good.txt"), "good"));
+        ASSERT_TRUE(tessix_test::writeFile(card("SUB/x"), "sub"));
+        ASSERT_EQ(symlink("SUB", card("LINKDIR").c_str()), 0);
+        for (tessix_test::Hostile k : tessix_test::allHostile())
+            ASSERT_TRUE(tessix_test::makeHostile(card(name(k)), k, m_data.path(), m_outside.path()));
+        m_before = tessix_test::treeOf(m_data.path());
+        m_outsideBefore = tessix_test::treeOf(m_outside.path());
+    }
+    void TearDown() override {
+        EXPECT_EQ(tessix_test::treeOf(m_data.path()), m_before);
+        EXPECT_EQ(tessix_test::treeOf(m_outside.path()), m_outsideBefore);
+        FS_vForgetCardRefusals(m_dir.path().c_str());
+        unsetenv("TESSIX_ROOT");
+        FileSystem::TearDown();
+    }
+    static std::string name(tessix_test::Hostile k) { return "h" + std::to_string((int)k); }
+    std::string card(const std::string& rel) const { return m_dir.file("mnt/mmc0/" + rel); }
+    TempDir m_data, m_outside;
+    std::map<std::string, std::string> m_before, m_outsideBefore;
+};
+
+TEST_F(CardFiles, OnlyRegularFilesOfTheCardWithinTheirBoundOpen) {
+    using tessix_test::Hostile;
+    const struct {
+        std::string rel;
+        const char* reason;  // null: opens
+    } cases[] = {
+        {"good.txt", nullptr},
+        {"SUB/x", nullptr},
+        {"./SUB//x", nullptr},
+        {name(Hostile::kLinkToData) + "/wpts/3", "its folder h0 is a link"},
+        {name(Hostile::kLinkToOutside) + "/x", "its folder h1 is a link"},
+        {name(Hostile::kLinkToZero), "a link"},
+        {name(Hostile::kFifo), "a FIFO"},
+        {name(Hostile::kHuge), "of 8589934592 bytes, more than its kind's 16777216"},
+        {"LINKDIR/x", "its folder LINKDIR is a link"},
+        {"SUB/../good.txt", "\"..\" in its path"},
+        {"SUB", "a folder"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStdout();
+        const int fd = FS_nOpenCardFile(card(c.rel).c_str(), FS_CARD_LIST_BYTES);
+        FILE* f = FS_pOpenCardFile(card(c.rel).c_str(), FS_CARD_LIST_BYTES);
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        if (!c.reason) {
+            EXPECT_GE(fd, 0) << c.rel;
+            EXPECT_NE(f, nullptr) << c.rel;
+            EXPECT_EQ(log, "") << c.rel;
+        } else {
+            EXPECT_LT(fd, 0) << c.rel;
+            EXPECT_EQ(f, nullptr) << c.rel;
+            // Named once, with the reason, for the two opens.
+            const std::string line = "card file " + card(c.rel) + " refused: " + c.reason;
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+            EXPECT_EQ(log.find("refused", log.find(line) + line.size()), std::string::npos) << log;
+        }
+        if (fd >= 0) close(fd);
+        if (f) fclose(f);
+    }
+    // A missing file is no refusal; a card put in again is reported afresh.
+    ::testing::internal::CaptureStdout();
+    errno = 0;
+    EXPECT_LT(FS_nOpenCardFile(card("missing").c_str(), FS_CARD_LIST_BYTES), 0);
+    EXPECT_EQ(errno, ENOENT);
+    FS_vForgetCardRefusals(m_dir.file("mnt/mmc0").c_str());
+    EXPECT_LT(FS_nOpenCardFile(card(name(Hostile::kFifo)).c_str(), FS_CARD_LIST_BYTES), 0);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+    EXPECT_NE(log.find(name(Hostile::kFifo) + " refused: a FIFO"), std::string::npos) << log;
+    // The huge file opens where its kind allows as much.
+    const int big = FS_nOpenCardFile(card(name(Hostile::kHuge)).c_str(), 8ull << 30);
+    EXPECT_GE(big, 0);
+    if (big >= 0) close(big);
+}
+
+TEST_F(CardFiles, WritesRenamesAndRemovesStayOnTheCard) {
+    using tessix_test::Hostile;
+    for (Hostile k : tessix_test::allHostile()) {
+        const std::string h = card(name(k));
+        SCOPED_TRACE(tessix_test::hostileName(k));
+        // The huge file is the card's own, to be written over like any.
+        if (k != Hostile::kHuge) {
+            EXPECT_LT(FS_nCreateRegularAt(AT_FDCWD, h.c_str()), 0);
+        }
+        EXPECT_LT(FS_nCreateRegularAt(AT_FDCWD, (h + "/wpts/3").c_str()), 0);
+        EXPECT_LT(FS_nCreateRegularAt(AT_FDCWD, (h + "/new").c_str()), 0);
+        EXPECT_LT(FS_nOpenRegularForWritingAt(AT_FDCWD, (h + "/x").c_str(), O_WRONLY | O_APPEND, 0644), 0);
+        EXPECT_LT(FS_nMakeFolderAt(AT_FDCWD, h.c_str()), 0);
+        EXPECT_LT(FS_nMakeFolderAt(AT_FDCWD, (h + "/wpts").c_str()), 0);
+        EXPECT_LT(FS_nOpenFolderAt(AT_FDCWD, h.c_str()), 0);
+        EXPECT_NE(FS_nRenameAt(AT_FDCWD, card("good.txt").c_str(), AT_FDCWD, (h + "/moved").c_str()), 0);
+        EXPECT_NE(FS_nRemoveAt(AT_FDCWD, (h + "/wpts/3").c_str()), 0);
+        EXPECT_NE(FS_nRemoveAt(AT_FDCWD, (h + "/x").c_str()), 0);
+    }
+    // What is the card's is written, made, renamed and removed.
+    const int fd = FS_nCreateRegularAt(AT_FDCWD, card("SUB/new").c_str());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(write(fd, "n", 1), 1);
+    close(fd);
+    const int folder = FS_nMakeFolderAt(AT_FDCWD, card("RECORD").c_str());
+    EXPECT_GE(folder, 0);
+    if (folder >= 0) close(folder);
+    EXPECT_EQ(FS_nRenameAt(AT_FDCWD, card("SUB/new").c_str(), AT_FDCWD, card("RECORD/new").c_str()), 0);
+    EXPECT_EQ(tessix_test::readFile(m_dir.file("dev/mmcblk0/RECORD/new")), "n");
+    EXPECT_EQ(FS_nRemoveAt(AT_FDCWD, card("RECORD/new").c_str()), 0);
+    // A link of the card is removed as a link: its target stays.
+    EXPECT_EQ(FS_nRemoveAt(AT_FDCWD, card(name(Hostile::kLinkToData)).c_str()), 0);
 }
 
 TEST_F(FileSystem, UnusedLibraryHooks) {

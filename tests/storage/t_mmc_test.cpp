@@ -4,19 +4,23 @@
 #include "storage/t_mmc.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/u_wstring.h"
+#include "fixtures/hostile_cards.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
-#include "base/u_wstring.h"
 #include "platform/dd_sd.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -254,10 +258,9 @@ TEST_F(CardTest, RemountJobs) {
             EXPECT_TRUE(std::equal(c.firstRun.begin(), c.firstRun.end(), r.begin()));
             EXPECT_EQ(r[c.firstRun.size()], std::string("/data/") + c.file);
         }
+        // The recorder copies nothing: the source is not removed after a copy that is not there.
         if (!c.firstRun.empty() && !c.update) {
-            ASSERT_EQ(s_rec.runs.size(), 2u);
-            EXPECT_EQ(s_rec.runs[1][0], "/bin/rm");
-            EXPECT_EQ(s_rec.runs[1][2], "--");
+            EXPECT_EQ(s_rec.runs.size(), 1u);
         }
         if (c.mapUpdate) {
             EXPECT_EQ(s_rec.children, 1);
@@ -271,6 +274,80 @@ TEST_F(CardTest, RemountJobs) {
         }
         DD_SD_nUnmountPath(root.file("mnt/mmc_ext4").c_str());
     }
+}
+
+// The phone-link transfer with the real programs: the source is removed only once its copy on the
+// card is whole; a copy that failed or came out short, or a link on the card where the copy goes,
+// keeps the source, and nothing outside the card changes.
+enum class CopyFault { kNone, kFails, kShort };
+CopyFault s_copyFault = CopyFault::kNone;
+int realRun(const char* const* argv) {
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::string(argv[0]) != "/bin/cp") return rc;
+    // A full card: cp saying so, or a copy cut short.
+    const std::string copy = std::string(argv[4]) + "/chart/b.dat";
+    if (s_copyFault == CopyFault::kFails) return 1;
+    if (s_copyFault == CopyFault::kShort) truncate(copy.c_str(), 3);
+    return rc;
+}
+const MMC_REMOUNT_OPS kRealOps = {realRun, recChild, recUnmount, recSleep};
+
+TEST_F(CardTest, PhoneTransferKeepsItsSourceUntilTheCopyIsWhole) {
+    T_MMC_vSetRemountOps(&kRealOps);
+    insert(0);
+    const std::string from = data.file("phone/");
+    std::filesystem::create_directories(data.file("wpts"));
+    ASSERT_TRUE(writeFile(data.file("wpts/3"), "waypoint"));
+    struct Case {
+        const char* what;
+        CopyFault fault;
+        const char* onCard;  // what the card holds under the name before: none, "folder", "link"
+        bool moved;
+    } cases[] = {
+        {"whole copy", CopyFault::kNone, nullptr, true},
+        {"whole copy over an older one", CopyFault::kNone, "folder", true},
+        {"cp fails", CopyFault::kFails, nullptr, false},
+        {"short copy", CopyFault::kShort, nullptr, false},
+        {"a link where the copy goes", CopyFault::kNone, "link", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_rec = Recorder();
+        s_copyFault = c.fault;
+        std::filesystem::remove_all(card(0));
+        insert(0);
+        ASSERT_TRUE(DD_SD_bInitCard(0));
+        T_MMC_vSetCardFlags(0, flags(1, 1));
+        std::filesystem::create_directories(from + "chart");
+        ASSERT_TRUE(writeFile(from + "chart/a.dat", "aaaa"));
+        ASSERT_TRUE(writeFile(from + "chart/b.dat", "bbbbbbbb"));
+        if (c.onCard && std::string(c.onCard) == "folder") {
+            std::filesystem::create_directories(card(0) + "/chart");
+            ASSERT_TRUE(writeFile(card(0) + "/chart/old.dat", "old"));
+        }
+        if (c.onCard && std::string(c.onCard) == "link") {
+            ASSERT_EQ(symlink(data.file("wpts").c_str(), (card(0) + "/chart").c_str()), 0);
+        }
+        const auto before = treeOf(data.file("wpts"));
+        T_MMC_vRemountForBT(from.c_str(), "chart", 0, FALSE);
+        EXPECT_EQ(treeOf(data.file("wpts")), before);
+        EXPECT_EQ(std::filesystem::exists(from + "chart"), !c.moved);
+        if (c.moved) {
+            EXPECT_EQ(readFile(card(0) + "/chart/b.dat"), "bbbbbbbb");
+            EXPECT_FALSE(std::filesystem::exists(card(0) + "/chart/old.dat"));
+        } else {
+            EXPECT_EQ(readFile(from + "chart/b.dat"), "bbbbbbbb");
+        }
+        for (const auto& e : std::filesystem::directory_iterator(card(0)))
+            EXPECT_EQ(e.path().filename().string().rfind(".tessixcopy", 0), std::string::npos);
+        std::filesystem::remove_all(from);
+        DD_SD_nUnmountPath(root.file("mnt/mmc_ext4").c_str());
+    }
+    s_copyFault = CopyFault::kNone;
 }
 
 // ---- The card check -------------------------------------------------------------------------

@@ -2,12 +2,12 @@
 // against files that the openssl program signed (tools/make_update_file.py), the questions and the
 // hand-over.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <stdlib.h>
 #include <string.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,8 +140,10 @@ std::string firstQuestion(U32 v) {
     char buf[32];
     snprintf(buf, sizeof buf, "%u.%03u", v / 1000, v % 1000);
     return std::string(
-               "Replacing the software on this unit will restore the factory defaults.  Losing power during this "
-               "process may corrupt the unit and require shipment to Vorlane Service which is not covered under "
+               "Replacing the software on this unit will restore the factory defaults.  Losing power during "
+               "this "
+               "process may corrupt the unit and require shipment to Vorlane Service which is not covered "
+               "under "
                "the warranty.  Replace software version 2.320 with version ") +
            buf + "?";
 }
@@ -377,8 +379,9 @@ TEST_F(UpdateTest, FilesThatAreNotAsked) {
     EXPECT_TRUE(T_MMC_bUpdateQueried());
 }
 
-// Yes, then No to the question whether to abort: the hand-over file names the update and the
-// program ends with 20 + the source.
+// Yes, then No to the question whether to abort: the hand-over file names the unit's own copy of
+// the update, made before the questions, and the program ends with 20 + the source. A card whose
+// file changes while the questions are up hands over the bytes that were verified.
 TEST_F(UpdateTest, HandOver) {
 #if defined(__SANITIZE_THREAD__)
     // The forked child starts the task's threads, which ThreadSanitizer does not allow; the
@@ -398,25 +401,66 @@ TEST_F(UpdateTest, HandOver) {
         SCOPED_TRACE(c.file);
         std::filesystem::remove(root.file("tmp/up_fname.txt"));
         make(root.file(c.file), {"--model", "all", "--version", "2400"});
+        const std::vector<U8> verified = readBytes(root.file(c.file));
+        make(root.file("other.BIN"), {"--model", "all", "--version", "2500", "--unsigned"});
+        const std::vector<U8> other = readBytes(root.file("other.BIN"));
+        const std::string file = root.file(c.file);
         const int source = c.source;
         EXPECT_EXIT(
             {
                 TestClock clock;
                 TaskRunner task(kTestTasks[0], [source] { T_MMC_vUpdateFlash(source); });
                 eventually([] { return T_MMC_u32ReflashState() == 1; });
+                // The card's file is another one by the time the user says yes.
+                writeBytes(file, other);
                 pressKey(YES);
                 eventually([] { return T_MMC_u32ReflashState() == 2; });
                 pressKey(NO);
                 task.Join();
             },
             ::testing::ExitedWithCode(c.status), "");
-        EXPECT_EQ(readFile(root.file("tmp/up_fname.txt")), root.file(c.file));
+        EXPECT_EQ(readFile(root.file("tmp/up_fname.txt")), root.file("tmp/tessix/update.bin"));
+        EXPECT_EQ(readBytes(root.file("tmp/tessix/update.bin")), verified);
     }
+}
+
+// The copy is checked like the card's file: one that cannot be made whole, or a card file that is
+// no regular file of the card, is never asked about; an aborted update leaves no copy behind.
+TEST_F(UpdateTest, UpdateCopiedBeforeTheQuestions) {
+    make(card(0, "UPDATE.BIN"), {"--model", "all", "--version", "2400"});
+    // No room for the copy: a folder where it belongs.
+    std::filesystem::create_directories(root.file("tmp/tessix/update.bin"));
+    vRunAsTask(kTestTasks[0], [] { T_MMC_vUpdateFlash(0); });
+    EXPECT_FALSE(T_MMC_bUpdateQueried());
+    std::filesystem::remove_all(root.file("tmp/tessix/update.bin"));
+    TaskRunner task(kTestTasks[0], [] { T_MMC_vUpdateFlash(0); });
+    ASSERT_TRUE(eventually([] { return T_MMC_u32ReflashState() == 1; }));
+    EXPECT_EQ(readBytes(root.file("tmp/tessix/update.bin")), readBytes(card(0, "UPDATE.BIN")));
+    pressKey(EXIT);
+    task.Join();
+    EXPECT_FALSE(std::filesystem::exists(root.file("tmp/tessix/update.bin")));
+    // An update file that is a FIFO or a sparse file far beyond a card's files: refused, named.
+    std::filesystem::remove(card(0, "UPDATE.BIN"));
+    ASSERT_EQ(mkfifo(card(0, "FIFO.BIN").c_str(), 0644), 0);
+    {
+        const int fd = open(card(0, "HUGE.BIN").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, 8ll << 30), 0);
+        close(fd);
+    }
+    T_MMC_vSetUpdateQueried(FALSE);
+    ::testing::internal::CaptureStdout();
+    vRunAsTask(kTestTasks[0], [] { T_MMC_vUpdateFlash(0); });
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(T_MMC_bUpdateQueried());
+    EXPECT_NE(log.find("FIFO.BIN refused: a FIFO"), std::string::npos) << log;
+    EXPECT_NE(log.find("HUGE.BIN refused: of 8589934592 bytes"), std::string::npos) << log;
 }
 
 TEST_F(UpdateTest, FailedHandOverChangesNothing) {
     make(card(0, "UPDATE.BIN"), {"--model", "all", "--version", "2400"});
-    std::filesystem::remove_all(root.file("tmp"));
+    // The hand-over file cannot be written: a folder where it belongs.
+    std::filesystem::create_directories(root.file("tmp/up_fname.txt"));
     TaskRunner task(kTestTasks[0], [] { T_MMC_vUpdateFlash(0); });
     ASSERT_TRUE(eventually([] { return T_MMC_u32ReflashState() == 1; }));
     pressKey(YES);

@@ -492,12 +492,10 @@ def utm_point(text):
 def write_layer(folder, prefix, lake, layer, priority, display, version, group_lake_id, index, chart=False,
                 at=None):
     os.makedirs(folder, exist_ok=True)
+    # The library opens "Tkmark/", the lists read "tkmark/": one folder on a FAT card, and the unit
+    # finds a card's names in any case on a PC too.
     if chart:
         write_card(chart_args(folder, prefix, "CUSTOM", at))
-        # The library opens "Tkmark/", the lists read "tkmark/": one folder on a FAT card.
-        twin = os.path.join(os.path.dirname(folder), "Tkmark")
-        if not os.path.lexists(twin):
-            os.symlink("tkmark", twin)
     zone = at[0] if chart and at else 15
     write(os.path.join(folder, "setup.bin"), setup_bytes(zone, 7, prefix, "D", "CUSTOM", 24, 1))
     lat, lon = 45.0 + index * 0.05, -93.0 - index * 0.05
@@ -526,7 +524,7 @@ def write_custom(root, a):
 
 def write_lake_card(card, a, lakes, chart=False):
     """A lake card's own folder: set-up record, information text with the card name on line 6, the
-    lake list; "tkmark" beside "Tkmark" as a FAT card finds either spelling."""
+    lake list ("tkmark" is the same folder: the unit finds a card's names in any case)."""
     tk = os.path.join(card, "Tkmark")
     os.makedirs(tk, exist_ok=True)
     if chart:
@@ -535,8 +533,6 @@ def write_lake_card(card, a, lakes, chart=False):
     write(os.path.join(tk, "setup.bin"), setup_bytes(zone, 7, a.prefix, "D", a.name[:12], 24, 1))
     write(os.path.join(tk, a.prefix + "minfo.txt"), info_bytes(a.name, "", "", "2D", a.name))
     write(os.path.join(tk, "lakelist.txt"), lake_list_bytes(lakes))
-    if not os.path.lexists(os.path.join(card, "tkmark")):
-        os.symlink("Tkmark", os.path.join(card, "tkmark"))
 
 
 def sample_lakes(count):
