@@ -2,9 +2,12 @@
 
 #include <string.h>
 
+#include <cmath>
+
 #include "runtime/error.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_clock.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
 
@@ -20,6 +23,7 @@ constexpr DATABASE_ELEMENT DefaultDatabaseElement = {
     nullptr,                              // pMboxList
     {0, 0, 1},                            // Condition
     0,                                    // bCreated
+    0,                                    // bFromStore
 };
 
 DATABASE_LIST_NODE* s_pDataBase[DB_BUCKETS];
@@ -114,14 +118,47 @@ inline BOOLEAN hasNoAttributes(const DB_ATTRIBUTES& a) {
     return a.DataType == D_UNKNOWN && a.ppcText == nullptr && a.u32TimeOut == DB_NO_TIMEOUT;
 }
 
+// What a seed says of the values its key may hold.
+enum SeedKind : U8 { SEED_ANY, SEED_BOOLEAN, SEED_FLOAT };
+
+// Why a value read back from the settings files cannot be the key's that the seed describes; none
+// when it can.
+const char* pcUnfit(DB_DATA_TYPE v, SeedKind kind, DATA_TYPE type) {
+    if (kind == SEED_BOOLEAN && v.u32Val > 1) return "not a yes or no";
+    if (type == D_UNITS && v.u32Val >= NUMBER_OF_UNIT_TYPES) return "no unit";
+    if (kind == SEED_FLOAT) {
+        const float f = v.fVal;
+        if (!std::isfinite(f)) return "not a finite number";
+        if (type == D_PERCENT && (f < -100.0f || f > 100.0f)) return "not a percentage";
+        if (type == D_HEADING && std::fabs(f) > 360.0f) return "not a heading";
+        // No measure of the unit reaches a thousand million of its base unit.
+        if (std::fabs(f) > 1e9f) return "far out of range";
+    }
+    return nullptr;
+}
+
+// The first seed of a key whose value came from the settings files checks that value; true when it
+// is to give way to the seed.
+bool bStoredValueRefused(DATABASE_ELEMENT* e, SeedKind kind, const DB_ATTRIBUTES* attrs) {
+    if (!e->bFromStore || !attrs) return false;
+    e->bFromStore = 0;
+    const char* why = pcUnfit(e->dbValue, kind, attrs->DataType);
+    if (!why) return false;
+    log_me("settings: stored %.4s = 0x%08X refused: %s; the default stays",
+           reinterpret_cast<const char*>(&e->Id), (unsigned)e->dbValue.u32Val, why);
+    return true;
+}
+
 // The update rule. Returns nothing; the caller compares the stored value.
-void applyUpdate(DATABASE_ELEMENT* e, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs) {
+void applyUpdate(DATABASE_ELEMENT* e, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs,
+                 SeedKind kind = SEED_ANY) {
     time_t now = L_CLOCK_tGetWallTime();
-    if (e->u32Priority < p && e->bCreated && isValid(e, now)) {
+    if (e->u32Priority < p && e->bCreated && isValid(e, now) && !bStoredValueRefused(e, kind, attrs)) {
         // A refused default write still supplies the attributes of a key loaded without any.
         if (attrs && hasNoAttributes(e->ExtraData)) e->ExtraData = *attrs;
         return;
     }
+    if (attrs) e->bFromStore = 0;
     e->u32Priority = p;
     e->TimeStamp = now;
     e->Condition.bUpdated = 1;
@@ -160,17 +197,19 @@ void notify(DATABASE_ELEMENT* e, MBOX skip = 0) {
     e->Condition.bUpdated = 0;
 }
 
-BOOLEAN update(FOURCHARID k, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs, MBOX skip = 0) {
+BOOLEAN update(FOURCHARID k, DB_DATA_TYPE v, U32 p, const DB_ATTRIBUTES* attrs, MBOX skip = 0,
+               SeedKind kind = SEED_ANY) {
     DbLock lock;
     DATABASE_ELEMENT* e = findOrCreate(k, attrs);
-    applyUpdate(e, v, p, attrs);
+    applyUpdate(e, v, p, attrs, kind);
     notify(e, skip);
     return e->dbValue.uptrWord != v.uptrWord;
 }
 
-BOOLEAN updateEverything(FOURCHARID k, DB_DATA_TYPE v, U32 p, DATA_TYPE type, DB_TEXT text, U32 timeOut) {
+BOOLEAN updateEverything(FOURCHARID k, DB_DATA_TYPE v, U32 p, DATA_TYPE type, DB_TEXT text, U32 timeOut,
+                         SeedKind kind = SEED_ANY) {
     DB_ATTRIBUTES a = {type, text, timeOut};
-    return update(k, v, p, &a);
+    return update(k, v, p, &a, 0, kind);
 }
 
 // Fills the outputs of a fetch; false when the key does not exist.
@@ -243,7 +282,8 @@ BOOLEAN H_DATABASE_bUpdateEverythingS32(FOURCHARID FourCharId, S32 value, U32 pr
 }
 BOOLEAN H_DATABASE_bUpdateEverythingFloat(FOURCHARID FourCharId, float value, U32 priority,
                                           DATA_TYPE DataType, DB_TEXT ppcText, U32 u32TimeOut) {
-    return updateEverything(FourCharId, DB_dbFromFloat(value), priority, DataType, ppcText, u32TimeOut);
+    return updateEverything(FourCharId, DB_dbFromFloat(value), priority, DataType, ppcText, u32TimeOut,
+                            SEED_FLOAT);
 }
 BOOLEAN H_DATABASE_bUpdateEverythingVoidPointer(FOURCHARID FourCharId, void* value, U32 priority,
                                                 DATA_TYPE DataType, DB_TEXT ppcText, U32 u32TimeOut) {
@@ -251,7 +291,8 @@ BOOLEAN H_DATABASE_bUpdateEverythingVoidPointer(FOURCHARID FourCharId, void* val
 }
 BOOLEAN H_DATABASE_bUpdateEverythingBoolean(FOURCHARID FourCharId, BOOLEAN value, U32 priority,
                                             DATA_TYPE DataType, DB_TEXT ppcText, U32 u32TimeOut) {
-    return updateEverything(FourCharId, DB_dbFromU32(value ? 1 : 0), priority, DataType, ppcText, u32TimeOut);
+    return updateEverything(FourCharId, DB_dbFromU32(value ? 1 : 0), priority, DataType, ppcText, u32TimeOut,
+                            SEED_BOOLEAN);
 }
 
 BOOLEAN H_DATABASE_bFetch(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
@@ -440,13 +481,25 @@ void H_DATABASE_vReadOrSetDefault(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, U
                                   const DB_ATTRIBUTES* pExtras) {
     DbLock lock;
     DATABASE_ELEMENT* e = findExisting(FourCharId);
-    if (e) {
+    if (e && !bStoredValueRefused(e, SEED_ANY, pExtras)) {
         if (pExtras) e->ExtraData = *pExtras;
         *pValue = e->dbValue;
         return;
     }
+    if (e) {
+        // A stored value that does not fit: the default takes its place.
+        e->dbValue = *pValue;
+        e->u32Priority = priority;
+        if (pExtras) e->ExtraData = *pExtras;
+        return;
+    }
     e = findOrCreate(FourCharId, pExtras);
     applyUpdate(e, *pValue, priority, pExtras);
+}
+
+void H_DATABASE_vMarkFromStore(FOURCHARID FourCharId) {
+    DbLock lock;
+    findOrCreate(FourCharId, nullptr)->bFromStore = 1;
 }
 
 void H_DATABASE_vDeleteEntry(FOURCHARID FourCharId) {

@@ -100,7 +100,8 @@ struct DATABASE_ELEMENT {
     MBOX mboxOwner;
     MAILBOX_LIST_NODE* pMboxList;  // newest first
     DB_CONDITION_FLAGS Condition;
-    BOOLEAN bCreated;  // false: a placeholder, invisible to fetches
+    BOOLEAN bCreated;    // false: a placeholder, invisible to fetches
+    BOOLEAN bFromStore;  // the value was read back from the settings files and not checked yet
 };
 
 struct DATABASE_LIST_NODE {
@@ -186,6 +187,12 @@ void H_DATABASE_vSendAllInvalidData(void);
 void H_DATABASE_vRelinquishOwnership(FOURCHARID FourCharId);
 void H_DATABASE_vReadOrSetDefault(FOURCHARID FourCharId, DB_DATA_TYPE* pValue, U32 priority,
                                   const DB_ATTRIBUTES* pExtras);
+// Marks the key's value as read back from the settings files. The first default written for the
+// key with attributes (its task's seed, any write with attributes, or H_DATABASE_vReadOrSetDefault)
+// checks the value against the seed: a boolean seed takes 0 or 1, a float seed a finite value within
+// its data type's range, a unit key one of the units; a value that does not fit gives way to the
+// default, and the log names it.
+void H_DATABASE_vMarkFromStore(FOURCHARID FourCharId);
 void H_DATABASE_vDeleteEntry(FOURCHARID FourCharId);
 
 // Holds the database across a run of reads and writes by one thread, so that each of them takes

@@ -15,6 +15,7 @@
 #include "runtime/fs.h"
 #include "runtime/l_log.h"
 #include "runtime/l_utils.h"
+#include "runtime/model.h"
 
 const char* const tessix_filenames[nfCOUNT] = {"sonar.dat", "personal.dat", "nvr_statbit.dat",
                                                "nvr_entries.dat"};
@@ -598,9 +599,25 @@ BOOLEAN H_NVRAM_bWriteBlock(NVRAM_FILENAMES_ED file, const void* pBuffer, U32 u3
     }
 }
 
-void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID FourCharId) {
+BOOLEAN H_NVRAM_bVersionChangeFindAndSave(FOURCHARID FourCharId) {
     NVR_ENTRY e = {FourCharId, DB_dbFromU32(0)};
-    if (H_NVRAM_bGetItemByID(&e)) H_DATABASE_bUpdateValue(FourCharId, e.data, P_NORMAL);
+    if (!H_NVRAM_bGetItemByID(&e)) return FALSE;
+    const char* why = nullptr;
+    if (!H_NVRAM_bStoredValueFits(FourCharId, e.data.u32Val, &why)) {
+        log_me("NVRAM - stored %.4s = 0x%08X refused: %s", reinterpret_cast<const char*>(&FourCharId),
+               (unsigned)e.data.u32Val, why);
+        return FALSE;
+    }
+    H_DATABASE_bUpdateValue(FourCharId, e.data, P_NORMAL);
+    return TRUE;
+}
+
+BOOLEAN H_NVRAM_bStoredValueFits(FOURCHARID id, U32 value, const char** ppcWhy) {
+    const char* why = nullptr;
+    if (id == FCC("SMDL") && !MODEL_bRegisterModel((MODEL_TYPE)value)) why = "no model of the model table";
+    if (id == FCC("SLNG") && value >= NUMBER_OF_LANGUAGES) why = "no language";
+    if (ppcWhy) *ppcWhy = why;
+    return why ? FALSE : TRUE;
 }
 
 void H_NVRAM_vForget(void) {

@@ -96,8 +96,16 @@ BOOLEAN H_NVRAM_bReadPersonalizationData(PERSONALIZATION_DATA_BLOCK* pData);
 BOOLEAN H_NVRAM_bWritePersonalizationData(const PERSONALIZATION_DATA_BLOCK* pData);
 BOOLEAN H_NVRAM_bReadBlock(NVRAM_FILENAMES_ED file, void* pBuffer, U32 u32Count);
 BOOLEAN H_NVRAM_bWriteBlock(NVRAM_FILENAMES_ED file, const void* pBuffer, U32 u32Count);
-// Copies a stored value into the settings database at P_NORMAL.
-void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID FourCharId);
+// Copies a stored value into the settings database at P_NORMAL, when it fits its key; false when
+// nothing was copied (none stored, or refused and logged).
+BOOLEAN H_NVRAM_bVersionChangeFindAndSave(FOURCHARID FourCharId);
+// Whether a value read back from the files can be the key's: the keys whose range the store knows
+// (the model, one of the model table's; the language, one of the 27) are checked, every other key
+// fits. *ppcWhy (may be null) says why not.
+BOOLEAN H_NVRAM_bStoredValueFits(FOURCHARID id, U32 value, const char** ppcWhy);
+// More stored "S" keys than this are no store of this system (it persists some 700 keys): a file
+// overwritten with other bytes sets every slot.
+constexpr U32 NVR_MOST_STORED_KEYS = 2048;
 // Forgets what is held in memory (the images of the slot files and an open batch) without
 // touching the files, so that the next call reads the data directory again as a new process does.
 void H_NVRAM_vForget(void);

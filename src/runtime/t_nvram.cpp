@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "platform/h_backlight.h"
 #include "runtime/error.h"
@@ -48,12 +49,21 @@ void saveNow(FOURCHARID k, DB_DATA_TYPE v) {
     log_me("NVRAM - %.4s not saved", reinterpret_cast<const char*>(&k));
 }
 
-// Stored values are written at P_NORMAL, so the tasks' later defaults cannot replace them.
+// Stored values are written at P_NORMAL, so the tasks' later defaults cannot replace them; a value
+// that cannot be its key's is refused, and the key keeps its default. Each is checked again against
+// the kind and type of the default its task seeds (H_DATABASE_vMarkFromStore).
 void loadIntoDatabase(const NVR_ENTRY& e) {
+    const char* why = nullptr;
+    if (!H_NVRAM_bStoredValueFits(e.id, e.data.u32Val, &why)) {
+        log_me("NVRAM - stored %.4s = 0x%08X refused: %s; its default stays",
+               reinterpret_cast<const char*>(&e.id), (unsigned)e.data.u32Val, why);
+        return;
+    }
     if (H_DATABASE_bFetch(e.id, nullptr))
         H_DATABASE_bUpdateValue(e.id, e.data, P_NORMAL);
     else
         H_DATABASE_bUpdateEverything(e.id, e.data, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    H_DATABASE_vMarkFromStore(e.id);
 }
 
 void subscribeHeader(FOURCHARID k) {
@@ -95,6 +105,13 @@ void loadStoredKeys() {
     NVR_ENTRY e;
     for (U32 i = 0; H_NVRAM_bReadFEntry(i, &e) && e.id != NVR_NO_KEY; i++) loadIntoDatabase(e);
     for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e) && e.id != NVR_NO_KEY; i++) loadIntoDatabase(e);
+}
+
+U32 u32StoredKeys() {
+    NVR_ENTRY e;
+    U32 n = 0;
+    for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e) && e.id != NVR_NO_KEY; i++) n++;
+    return n;
 }
 
 // The store could not be written at the start; saves set it up first.
@@ -186,12 +203,42 @@ void T_NVRAM_vInitHardware(void) {
     H_DATABASE_bUpdateValueBoolean(FCC("CNVR"), TRUE, P_NORMAL);
     if (state == STATE_VIRGIN) writeNewVersion();
     NVR_ENTRY e;
+    // A store whose files were overwritten with other bytes holds far more keys than this system
+    // ever stores: it is set aside as a copy and reported. Its unit header is the unit's only when
+    // its model is one of the model table's; then the header values that fit their keys survive
+    // into a new store, else none does (a garbage model and configuration are no unit's).
+    const U32 stored = u32StoredKeys();
+    if (stored > NVR_MOST_STORED_KEYS) {
+        log_me("NVRAM - the store holds %u keys, not a store of this system: set aside, a new one starts",
+               (unsigned)stored);
+        NVR_ENTRY model = {FCC("SMDL"), DB_dbFromU32(0)};
+        const bool bHeader =
+            H_NVRAM_bGetItemByID(&model) && H_NVRAM_bStoredValueFits(model.id, model.data.u32Val, nullptr);
+        std::vector<NVR_ENTRY> header;
+        for (U32 i = 0; bHeader && i < NVR_UNIT_HEADER_ENTRIES; i++)
+            if (H_NVRAM_bReadUnitHeaderEntry(i, &e) && e.id != FCC("NVER") &&
+                H_NVRAM_bStoredValueFits(e.id, e.data.u32Val, nullptr))
+                header.push_back(e);
+        if (!bHeader) log_me("NVRAM - its unit header has no model of the model table: none of it is kept");
+        H_NVRAM_bSetAsideStore();
+        H_NVRAM_eInit();
+        writeNewVersion();
+        for (const NVR_ENTRY& h : header) H_NVRAM_bWriteFCID(&h);
+        H_NVRAM_vFlashWriteBack();
+    }
     // A store without its version was damaged outside this program: it is set aside, not trusted.
     bool bDamaged = !H_NVRAM_bReadUnitHeaderEntry(0, &e);
     if (!bDamaged && e.data.u32Val == NVR_VERSION) return;
-    // Another store format, or a damaged store: only the model and its configuration survive.
-    H_NVRAM_vVersionChangeFindAndSave(FCC("SMDL"));
-    H_NVRAM_vVersionChangeFindAndSave(FCC("SCFO"));
+    // Another store format, or a damaged store: only the model and its configuration survive. The
+    // configuration is the model's: with a model that is none of the table's it is as little the
+    // unit's.
+    if (H_NVRAM_bVersionChangeFindAndSave(FCC("SMDL"))) {
+        H_NVRAM_bVersionChangeFindAndSave(FCC("SCFO"));
+    } else {
+        NVR_ENTRY configuration = {FCC("SCFO"), DB_dbFromU32(0)};
+        if (H_NVRAM_bGetItemByID(&configuration))
+            log_me("NVRAM - stored SCFO = 0x%08X refused: no model", (unsigned)configuration.data.u32Val);
+    }
     if (bDamaged) {
         log_me("NVRAM - no NVR version number: the store is set aside, a new one starts");
         H_NVRAM_bSetAsideStore();

@@ -293,8 +293,8 @@ TEST_F(Nvram, FolderUnderTheMarkerNameNeitherCommitsNorCompletesACommit) {
 
 TEST_F(Nvram, VersionChangeCopiesAStoredValueIntoTheDatabase) {
     put(FCC("SMDL"), 596);
-    H_NVRAM_vVersionChangeFindAndSave(FCC("SMDL"));
-    H_NVRAM_vVersionChangeFindAndSave(FCC("SCFO"));
+    EXPECT_TRUE(H_NVRAM_bVersionChangeFindAndSave(FCC("SMDL")));
+    EXPECT_FALSE(H_NVRAM_bVersionChangeFindAndSave(FCC("SCFO")));
     U32 v = 0;
     ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("SMDL"), &v));
     EXPECT_EQ(v, 596u);

@@ -9,11 +9,14 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "runtime/model.h"
+#include "runtime/u_convert.h"
 
 namespace {
 
@@ -172,6 +175,113 @@ TEST_F(NvramTask, OtherStoreVersionIsWipedKeepingModelAndConfiguration) {
     ASSERT_TRUE(stored("NVER", &v));
     EXPECT_EQ(v, 0xFFFFFFF8u);
     EXPECT_NE(access(file("sonar.dat").c_str(), F_OK), 0);
+}
+
+// The configuration belongs to the model: a store of another version whose model is none of the
+// table's keeps neither, and says so.
+TEST_F(NvramTask, OtherStoreVersionWithAModelOfNoTableKeepsNoConfiguration) {
+    writeStore({{"NVER", 0x12345678}, {"SMDL", 12345}, {"SCFO", 0xDEADBEEF}});
+    ::testing::internal::CaptureStdout();
+    start();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    U32 v = 0;
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("SMDL"), &v)) << v;
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("SCFO"), &v)) << v;
+    EXPECT_NE(log.find("stored SMDL = 0x00003039 refused: no model of the model table"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("stored SCFO = 0xDEADBEEF refused: no model"), std::string::npos) << log;
+    EXPECT_EQ(storedSlots(), (std::vector<U32>{slot("NVER")}));
+}
+
+// Values read back are checked against what their keys can hold: the model and the language at
+// the load, every other key against the kind and type of its task's default when that is seeded.
+TEST_F(NvramTask, StoredValuesThatCannotBeTheirKeysGiveWayToTheDefaults) {
+    writeStore({{"NVER", 0xFFFFFFF8},
+                {"SMDL", 12345},
+                {"SLNG", 2680744083u},
+                {"SBOO", 7},
+                {"SFLT", 0x7FC00000},
+                {"SFAR", 0x7F000000},
+                {"SPCT", 0x43480000},  // 200.0
+                {"SUNI", 999},
+                {"SGOD", 1},
+                {"SFOK", 0x40200000}});  // 2.5
+    ::testing::internal::CaptureStdout();
+    start();
+    U32 v = 0;
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("SMDL"), &v)) << v;
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("SLNG"), &v)) << v;
+    H_DATABASE_bUpdateEverythingBoolean(FCC("SBOO"), FALSE, P_DEFAULT_SETTING, D_UNKNOWN, nullptr,
+                                        DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("SFLT"), 1.5f, P_DEFAULT_SETTING, D_DISTANCE, nullptr,
+                                      DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("SFAR"), 1.5f, P_DEFAULT_SETTING, D_DISTANCE, nullptr,
+                                      DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("SPCT"), 50.0f, P_DEFAULT_SETTING, D_PERCENT, nullptr,
+                                      DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingU32(FCC("SUNI"), U_METRES, P_DEFAULT_SETTING, D_UNITS, nullptr,
+                                    DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingBoolean(FCC("SGOD"), FALSE, P_DEFAULT_SETTING, D_UNKNOWN, nullptr,
+                                        DB_NO_TIMEOUT);
+    H_DATABASE_bUpdateEverythingFloat(FCC("SFOK"), 1.5f, P_DEFAULT_SETTING, D_DISTANCE, nullptr,
+                                      DB_NO_TIMEOUT);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    const struct {
+        const char* key;
+        U32 want;
+        const char* why;  // null: the stored value stays
+    } cases[] = {
+        {"SBOO", 0, "not a yes or no"},
+        {"SFLT", 0x3FC00000, "not a finite number"},
+        {"SFAR", 0x3FC00000, "far out of range"},
+        {"SPCT", 0x42480000, "not a percentage"},
+        {"SUNI", U_METRES, "no unit"},
+        {"SGOD", 1, nullptr},
+        {"SFOK", 0x40200000, nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(H_DATABASE_bFetchU32(MAKE_FOURCHARID(c.key[0], c.key[1], c.key[2], c.key[3]), &v))
+            << c.key;
+        EXPECT_EQ(v, c.want) << c.key;
+        const size_t at = log.find(std::string("stored ") + c.key);
+        EXPECT_EQ(at != std::string::npos, c.why != nullptr) << c.key << log;
+        if (c.why && at != std::string::npos) {
+            EXPECT_NE(log.find(c.why, at), std::string::npos) << c.key;
+        }
+    }
+    EXPECT_NE(log.find("stored SMDL = 0x00003039 refused: no model of the model table"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("stored SLNG = 0x9FC8E893 refused: no language"), std::string::npos) << log;
+    // A value refused gives way once: a later write of the user's stands.
+    EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("SBOO"), 1, P_NORMAL));
+}
+
+// Files overwritten with other bytes set nearly every slot: the store is no store of this system.
+// It is set aside as a copy and reported, and the unit starts on its defaults; no garbage model or
+// configuration survives, and no key the system never had ("S000") comes back.
+TEST_F(NvramTask, StoreOverwrittenWithOtherBytesIsSetAside) {
+    std::mt19937 random(155);
+    std::vector<U8> entries(4 * 46659), statbit(5836);
+    for (U8& b : entries) b = (U8)random();
+    for (U8& b : statbit) b = (U8)random();
+    writeBytes(file("nvr_entries.dat"), entries);
+    writeBytes(file("nvr_statbit.dat"), statbit);
+    ::testing::internal::CaptureStdout();
+    start();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("not a store of this system: set aside"), std::string::npos) << log;
+    EXPECT_EQ(readBytes(file("nvr_entries.dat.damaged")), entries);
+    EXPECT_EQ(readBytes(file("nvr_statbit.dat.damaged")), statbit);
+    U32 v = 0;
+    EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("S000"), &v)) << v;
+    if (H_DATABASE_bFetchU32(FCC("SMDL"), &v)) {
+        EXPECT_TRUE(MODEL_bRegisterModel((MODEL_TYPE)v)) << v;
+    } else {
+        EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("SCFO"), &v)) << "a configuration without its model: " << v;
+    }
+    EXPECT_LE(storedSlots().size(), (size_t)NVR_UNIT_HEADER_ENTRIES);
+    ASSERT_TRUE(stored("NVER", &v));
+    EXPECT_EQ(v, 0xFFFFFFF8u);
 }
 
 TEST_F(NvramTask, HeaderKeysAreWrittenAtOnceOthersWithTheNextSave) {
