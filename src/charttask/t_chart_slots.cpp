@@ -21,6 +21,7 @@
 #include "menu/u_menu_priority.h"
 #include "nav/t_nav_alarm.h"
 #include "navscreens/t_nav_edit.h"
+#include "navscreens/t_nav_group.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -104,7 +105,8 @@ bool bInfoLine(FILE* f, int n, char (&line)[kInfoLine + 1]) {
 
 // Whether the card's map information marks it as a satellite-image card.
 bool bOrbilayInfo(const std::string& info) {
-    FILE* f = FS_pOpenRegularAt(AT_FDCWD, info.c_str());
+    // An information text is a few lines: a larger file is refused (and named), never read through.
+    FILE* f = FS_pOpenCardFile(info.c_str(), FS_CARD_RECORD_BYTES);
     if (!f) return false;
     char line[kInfoLine + 1] = {};
     bool orbilay = false;

@@ -68,18 +68,25 @@ int cookieClose(void* cookie) {
 
 constexpr const char* kCardRoots[] = {"/mnt/mmc0", "/mnt/mmc1", "/mnt/mmc_ext4"};
 
-// Where the part of a path below a card's root begins, 0 when it lies below none; *pRoot is the
-// root as TESSIX_ROOT places it.
-size_t belowCardRoot(const char* path, std::string* pRoot) {
-    if (!path) return 0;
+// The path with each run of slashes as one: "a//b" names what "a/b" names, and must not pass for
+// a path outside the cards.
+std::string sCollapsed(const char* path) {
+    std::string out;
+    for (const char* p = path; *p; p++)
+        if (*p != '/' || out.empty() || out.back() != '/') out.push_back(*p);
+    return out;
+}
+
+// Where the part of a path (collapsed) below a card's root begins, 0 when it lies below none;
+// *pRoot is the root as TESSIX_ROOT places it.
+size_t belowCardRoot(const std::string& path, std::string* pRoot) {
     for (const char* r : kCardRoots) {
-        std::string root = DD_PATH_sDevicePath(r);
+        std::string root = sCollapsed(DD_PATH_sDevicePath(r).c_str());
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
         const size_t n = root.size();
-        if (strncmp(path, root.c_str(), n) != 0 || (path[n] != '/' && path[n] != 0)) continue;
-        size_t at = n;
-        while (path[at] == '/') at++;
+        if (path.compare(0, n, root) != 0 || (path.size() > n && path[n] != '/')) continue;
         if (pRoot) *pRoot = std::move(root);
-        return at;
+        return path.size() > n ? n + 1 : n;
     }
     return 0;
 }
@@ -174,10 +181,11 @@ int openParent(int dirFd, const char* name, std::string& leaf, Why* why) {
         return fd < 0 ? -1 : walk(fd, name, leaf, false, why);
     }
     std::string root;
-    const size_t below = belowCardRoot(name, &root);
+    const std::string collapsed = sCollapsed(name);
+    const size_t below = belowCardRoot(collapsed, &root);
     if (below) {
         const int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        return fd < 0 ? -1 : walk(fd, name + below, leaf, true, why);
+        return fd < 0 ? -1 : walk(fd, collapsed.c_str() + below, leaf, true, why);
     }
     // The unit's own storage: its folders as the system has them ("a/b/" names b as "a/b" does).
     std::string path = name;
@@ -412,7 +420,7 @@ void FS_vForgetCardRefusals(const char* rootPath) {
 }
 
 BOOLEAN FS_bIsCardPath(const char* path) {
-    return belowCardRoot(path, nullptr) ? TRUE : FALSE;
+    return path && belowCardRoot(sCollapsed(path), nullptr) ? TRUE : FALSE;
 }
 
 void FS_vSetReadHook(FS_READ_HOOK hook) {
@@ -494,7 +502,12 @@ U8 FS_GetFileAttributes(const char* path) {
         if (parent < 0) return FS_ATTR_NONE;
         const int rc = fstatat(parent, leaf.empty() ? "." : leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW);
         close(parent);
-        if (rc != 0 || S_ISLNK(st.st_mode) || leaf == "..") return FS_ATTR_NONE;
+        if (rc != 0 || leaf == "..") return FS_ATTR_NONE;
+        // A link where the unit looks for a file or folder of the card stands for nothing: named.
+        if (S_ISLNK(st.st_mode)) {
+            FS_vCardFileRefused(path, "a link");
+            return FS_ATTR_NONE;
+        }
     } else if (!path || stat(path, &st) != 0) {
         return FS_ATTR_NONE;
     }

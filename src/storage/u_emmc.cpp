@@ -475,7 +475,7 @@ char* U_EMMC_psParseEmmcInfLine(const char* pLine, const char* pKey) {
 
 BOOLEAN U_EMMC_bParseEmmcInf(const char* pEmmcInf, EMMC_INF_DATA* pInfData) {
     if (!pEmmcInf || !pInfData) return FALSE;
-    const int fd = FS_nOpenRegularAt(AT_FDCWD, pEmmcInf);
+    const int fd = FS_nOpenCardFile(pEmmcInf, FS_CARD_RECORD_BYTES);
     if (fd < 0) return FALSE;
     char text[513] = {};
     ssize_t n;

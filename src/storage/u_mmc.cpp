@@ -76,14 +76,8 @@ FS_FILE* unbuffered(FS_FILE* f, int fd) {
 // Opened for writing without truncation and without O_APPEND (which would put every write at the
 // end, after the partial block the append writes again). Regular files only, never a link.
 FS_FILE* openForAppend(const char* name) {
-    struct stat st;
-    if (lstat(name, &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
-    const int fd = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = FS_nOpenRegularForWritingAt(AT_FDCWD, name, O_WRONLY | O_CREAT, 0644);
     if (fd < 0) return nullptr;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
     return unbuffered(fdopen(fd, "wb"), fd);
 }
 

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -138,7 +139,8 @@ void freeCardScript() {
 // The card's script in a pool block, or none. An oversized file is refused with its error shown.
 bool loadCardScript() {
     const std::string path = DD_PATH_sDevicePath("/mnt/mmc0/POSDemo.txt");
-    FILE* f = fopen(path.c_str(), "rb");
+    // A card's file: a FIFO, device or link under the name is refused (and named), not waited on.
+    FILE* f = FS_pOpenCardFile(path.c_str(), FS_CARD_FILE_BYTES);
     if (!f) return false;
     s_bUsingExtScript = true;
     const U32 size = FS_GetFileSize(f);
@@ -163,9 +165,9 @@ bool loadCardScript() {
 bool cardScriptExists(int slot) {
     const std::string path =
         DD_PATH_sDevicePath(slot == 0 ? "/mnt/mmc0/POSDemo.txt" : "/mnt/mmc1/POSDemo.txt");
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return false;
-    fclose(f);
+    const int fd = FS_nOpenCardFile(path.c_str(), FS_CARD_FILE_BYTES);
+    if (fd < 0) return false;
+    close(fd);
     return true;
 }
 

@@ -2,11 +2,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "chartsource/u_chart_generic.h"
 #include "platform/dd_path.h"
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_nvram.h"
 #include "runtime/l_log.h"
@@ -343,9 +345,9 @@ void doPhoto(const char* line) {
     static const char* const kFolders[] = {"/mnt/mmc0/", "/mnt/mmc1/", "/usr/tessix/posphoto/480_800/"};
     for (const char* folder : kFolders) {
         const std::string path = DD_PATH_sDevicePath((std::string(folder) + name).c_str());
-        FILE* f = fopen(path.c_str(), "rb");
-        if (!f) continue;
-        fclose(f);
+        const int fd = FS_nOpenCardFile(path.c_str(), FS_CARD_FILE_BYTES);
+        if (fd < 0) continue;
+        close(fd);
         // The unit's path, cut at the name's first ".": the picture is loaded with its own extension.
         std::string base = folder;
         const char* dot = strchr(name, '.');

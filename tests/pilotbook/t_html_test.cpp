@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <string>
 
+#include "fixtures/hostile_cards.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
 #include "graphics/g_truetype.h"
 #include "graphics/raster/gl_standard_fonts.h"
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
@@ -232,6 +234,51 @@ TEST_F(HtmlTask, LoadsStayInsideThePilotBook) {
     };
     for (const auto& r : refused) EXPECT_FALSE(load(r.u, r.d, nullptr, r.relative)) << r.u;
     EXPECT_STREQ(b().cURL, url(0, "index.pbp").c_str());
+}
+
+// The pilot book is found in any letter case, as a FAT card has it; an index that is a FIFO, a link
+// (to the unit's data folder, out of the card, to /dev/zero) or a sparse file of 8 GiB is refused at
+// once and named in the log, never waited on or read whole.
+TEST_F(HtmlTask, HomePageFoundInAnyCaseAndOnlyAsACardsFile) {
+    const std::string upper = card(0) + "DEVEDIRO/CHARTS/pb/";
+    std::filesystem::create_directories(upper);
+    ASSERT_TRUE(tessix_test::writeFile(upper + "index.pbp",
+                                       "<html><body>upper <a href=\"1.pbp\">one</a></body></html>"));
+    ASSERT_TRUE(tessix_test::writeFile(upper + "1.pbp", "<html><body>page one</body></html>"));
+    H_DATABASE_bUpdateValueBoolean(FCC("CSD0"), TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("CSD1"), FALSE, P_NORMAL);
+    run([] { T_HTML_vLoadHomepage(); });
+    BOOLEAN ippb = FALSE;
+    ASSERT_TRUE(H_DATABASE_bFetchBoolean(FCC("IPPB"), &ippb));
+    EXPECT_TRUE(ippb);
+    const Load l = next();
+    ASSERT_TRUE(l.present);
+    EXPECT_TRUE(load(l.url));
+    EXPECT_TRUE(load("1.pbp", HTML_DEVICE_MMC0, nullptr, true));
+
+    tessix_test::TempDir data;
+    ASSERT_TRUE(tessix_test::writeFile(data.file("index.pbp"), "<html><body>the unit's file</body></html>"));
+    for (tessix_test::Hostile k : tessix_test::allHostile()) {
+        SCOPED_TRACE(tessix_test::hostileName(k));
+        std::filesystem::remove_all(card(0));
+        std::filesystem::create_directories(card(0) + kPb);
+        const std::string index = card(0) + kPb + "index.pbp";
+        const std::string target =
+            k == tessix_test::Hostile::kLinkToOutside ? data.file("index.pbp") : data.path();
+        ASSERT_TRUE(tessix_test::makeHostile(index, k, target, data.file("index.pbp")));
+        // Another card in the slot: its files are named afresh.
+        FS_vForgetCardRefusals(m_root.path().c_str());
+        ::testing::internal::CaptureStdout();
+        run([] { T_HTML_vLoadHomepage(); });
+        while (true) {
+            const Load m = next();
+            if (!m.present) break;
+            EXPECT_FALSE(load(m.url));
+        }
+        EXPECT_FALSE(load(url(0, "index.pbp")));
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.find("index.pbp refused"), std::string::npos) << log;
+    }
 }
 
 TEST_F(HtmlTask, ScrollingAndReload) {

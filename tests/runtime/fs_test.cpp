@@ -204,6 +204,14 @@ TEST_F(CardFiles, OnlyRegularFilesOfTheCardWithinTheirBoundOpen) {
         if (fd >= 0) close(fd);
         if (f) fclose(f);
     }
+    // Doubled slashes name the same card path, walked the same way.
+    EXPECT_LT(
+        FS_nOpenCardFile((m_dir.path() + "//mnt//mmc0//" + name(Hostile::kLinkToData) + "//wpts/3").c_str(),
+                         FS_CARD_LIST_BYTES),
+        0);
+    const int upper = FS_nOpenCardFile((m_dir.path() + "//mnt//mmc0//sub//X").c_str(), FS_CARD_LIST_BYTES);
+    EXPECT_GE(upper, 0) << "names in any letter case, as on the card's FAT";
+    if (upper >= 0) close(upper);
     // A missing file is no refusal; a card put in again is reported afresh.
     ::testing::internal::CaptureStdout();
     errno = 0;
