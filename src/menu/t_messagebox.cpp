@@ -676,8 +676,32 @@ void handleDateTimeMessage(const GENERIC_MESSAGE* m) {
     if (m->Cmd == CMD_ID_KEY_CHANGE) U_DATETIME_bHandleKeys(reinterpret_cast<const MSG_KEY_CHANGE*>(m));
 }
 
+bool sameText(const char* a, const char* b) {
+    return a == b || (a && b && strcmp(a, b) == 0);
+}
+
+bool sameBox(const MESSAGEBOX_CONF_NODE* a, const MESSAGEBOX_CONF_NODE* b) {
+    if (a->eType != b->eType || a->pYes != b->pYes || a->pNo != b->pNo || a->pIcon != b->pIcon ||
+        a->u32Timer != b->u32Timer || a->u32NumberOfInputLines != b->u32NumberOfInputLines ||
+        !sameText(a->pTitle, b->pTitle) || !sameText(a->pLeftChoice, b->pLeftChoice) ||
+        !sameText(a->pRightChoice, b->pRightChoice) || !sameText(a->pStatement, b->pStatement))
+        return false;
+    for (U32 i = 0; i < MESSAGEBOX_MAX_INPUT_LINES; i++)
+        if (!sameText(a->apMultiLineStatement[i], b->apMultiLineStatement[i])) return false;
+    return true;
+}
+
 void queueConf(MESSAGEBOX_CONF_NODE* p) {
     Lock lock;
+    // A box the same as one shown or waiting tells nothing new. Queued again it would pile up
+    // without end under a key pressed over and over (a remote's key that has no action), each
+    // copy holding pool blocks that every task of the unit shares.
+    for (const MESSAGEBOX_CONF_NODE* q = s_pConf; q; q = q->pNext) {
+        if (sameBox(q, p)) {
+            freeConf(p);
+            return;
+        }
+    }
     append(&s_pConf, p);
 }
 

@@ -629,28 +629,30 @@ void T_BTREMOTE_vMain(void) {
     T_BTREMOTE_vSetDefaults(FALSE);
     const SEMA waitList[] = {SEMA_MBOX_BTREMOTE, SEMA_TIMER_BT_BUTTON, SEMA_TIMER_BT_ACK,
                              SEMA_TIMER_BT_HB,   SEMA_TIMER_BT_CONF,   0};
-    for (;;) {
-        switch (L_SEMA_WaitMultiple(waitList)) {
-            case SEMA_MBOX_BTREMOTE:
-                while (MsgHeader* msg = L_MBOX_Receive(M_BT_REMOTE)) {
-                    handleMessage(reinterpret_cast<GENERIC_MESSAGE*>(msg));
-                    H_MEMORY_vDumpMail(msg);
-                }
-                break;
-            case SEMA_TIMER_BT_BUTTON:
-                buttonTimer();
-                break;
-            case SEMA_TIMER_BT_ACK:
-                ackTimer();
-                break;
-            case SEMA_TIMER_BT_HB:
-                heartbeatCheck();
-                break;
-            case SEMA_TIMER_BT_CONF:
-                T_BTREMOTE_vClearVisualConfirmation();
-                break;
-            default:
-                break;
-        }
+    for (;;) T_BTREMOTE_vHandleEvent((SEMA)L_SEMA_WaitMultiple(waitList));
+}
+
+void T_BTREMOTE_vHandleEvent(SEMA fired) {
+    switch (fired) {
+        case SEMA_MBOX_BTREMOTE:
+            while (MsgHeader* msg = L_MBOX_Receive(M_BT_REMOTE)) {
+                handleMessage(reinterpret_cast<GENERIC_MESSAGE*>(msg));
+                H_MEMORY_vDumpMail(msg);
+            }
+            break;
+        case SEMA_TIMER_BT_BUTTON:
+            buttonTimer();
+            break;
+        case SEMA_TIMER_BT_ACK:
+            ackTimer();
+            break;
+        case SEMA_TIMER_BT_HB:
+            heartbeatCheck();
+            break;
+        case SEMA_TIMER_BT_CONF:
+            T_BTREMOTE_vClearVisualConfirmation();
+            break;
+        default:
+            break;
     }
 }

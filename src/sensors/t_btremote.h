@@ -145,3 +145,6 @@ U32 T_BTREMOTE_u32BatteryGaugeHeight(U32 u32BatteryStatus, BOOLEAN* pbRed);
 // The current second of the link watch; a test moves the last message back to make the link
 // look silent.
 void T_BTREMOTE_vAgeLastMessageForTest(U32 u32Seconds);
+// One turn of the task's loop for the semaphore that fired: its mailbox drained and each mail
+// handled, or one of its timers.
+void T_BTREMOTE_vHandleEvent(SEMA fired);

@@ -230,8 +230,10 @@ void vTakeLocked(U8 port, const U8* bytes, U32 n, U16 status) {
                 if (p->cTriggerCharacter != byte) continue;
                 h.au16Elements[h.u32Count++] = (U16)(byte | status);
                 bQueueHeld(port, true);
-                L_SEMA_Signal(p->semaNotify);
+                // Owned before the task is told: a task that gives the channel back at once must
+                // find it its own, or the release is dropped and the channel stays with it.
                 c.taskOwner = p->taskOwner;
+                L_SEMA_Signal(p->semaNotify);
                 break;
             }
         }
@@ -296,9 +298,12 @@ void disconnect(MSG_DISCONNECT* m) {
     const U8 port = m->channel;
     if (port >= kChannels) return;
     CHANNEL_CONTROL& c = s_sControl[port];
+    // Under the lock the receive step gives the channel away with.
+    std::unique_lock<std::mutex> guard(s_aReceiveLock[port]);
     if (c.taskOwner == 0 || c.taskOwner != m->hdr.msghdr.task) return;
+    guard.unlock();
     if (!m->bKeepRate) setRate(port, m->flag ? kFallbackBaudRate : c.u32InitialBaudRate);
-    std::lock_guard<std::mutex> guard(s_aReceiveLock[port]);
+    guard.lock();
     c.taskOwner = 0;
     vForgetHeld(port);
     c.bFindInitialCR = TRUE;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "chartsource/u_chart_generic.h"
@@ -332,8 +333,11 @@ TEST_F(MessageBoxTask, BasicBoxTakesNoKeysAndLeavesOnlyByRemoval) {
 }
 
 TEST_F(MessageBoxTask, RemovalMatchesEveryBoxWithTheTextAndKeepsOrder) {
-    for (const char* s : {"a", "a", "b", "a", "c"})
-        T_MESSAGEBOX_vSetupConfMessageWithTitle(s, noAction, nullptr, TRUE, 0);
+    // The boxes with the same text ask with other answers: each is a box of its own.
+    const std::pair<const char*, MESSAGEBOX_ACTION> boxes[] = {
+        {"a", nullptr}, {"a", yesAction}, {"b", nullptr}, {"a", noAction}, {"c", nullptr}};
+    for (const auto& b : boxes) T_MESSAGEBOX_vSetupConfMessageWithTitle(b.first, noAction, b.second, TRUE, 0);
+    ASSERT_EQ(queued(), 5u);
     T_MESSAGEBOX_vSetupLocalConfMessageNoTitle("a", noAction, yesAction, TRUE, 0, 0, SPLIT_FULL_WINDOW);
     T_MESSAGEBOX_vSetupInfoMessage("a", 0);
     T_MESSAGEBOX_vSetupInfoMessage("x", 0);
@@ -345,6 +349,19 @@ TEST_F(MessageBoxTask, RemovalMatchesEveryBoxWithTheTextAndKeepsOrder) {
     T_MESSAGEBOX_vRemoveAllMatchingInfo("a");
     EXPECT_EQ(head(MESSAGEBOX_QUEUE_INFO), "x");
     EXPECT_EQ(s_no, 0) << "removal runs no action";
+}
+
+TEST_F(MessageBoxTask, SameBoxWaitsOnceHoweverOftenItIsAskedFor) {
+    // As a remote's key without an action does at every press.
+    for (int i = 0; i < 500; i++) T_MESSAGEBOX_vSetupBasicMessage("not here", 2);
+    EXPECT_EQ(queued(), 1u);
+    T_MESSAGEBOX_vSetupBasicMessage("not here", 4);
+    T_MESSAGEBOX_vSetupBasicMessage("other", 2);
+    T_MESSAGEBOX_vSetupConfMessageWithTitle("not here", noAction, yesAction, TRUE, 0);
+    EXPECT_EQ(queued(), 4u) << "another time, text or kind is another box";
+    T_MESSAGEBOX_vRemoveAllMatching("not here");
+    T_MESSAGEBOX_vSetupBasicMessage("not here", 2);
+    EXPECT_EQ(queued(), 2u) << "once gone it may be asked for again";
 }
 
 TEST_F(MessageBoxTask, StatementIsCopied) {

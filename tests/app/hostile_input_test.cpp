@@ -1,0 +1,243 @@
+// The whole unit against input that tries to get in or to hang it: a unit that left the factory
+// asked over its service port to be taken over again, and lake cards holding FIFOs, links and
+// sparse files far larger than a card could hold put in and taken out fifty times.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fixtures/hostile_cards.h"
+#include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
+#include "fixtures/test_util.h"
+#include "runtime/h_nvram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tessix_test::eventually;
+using tessix_test::TempDir;
+
+constexpr int kHostileWait = 120000;  // ms: sanitizer builds on a loaded machine start slowly
+
+class HostileInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The factory's programming step: a serial number, so that the unit has left the factory.
+        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
+        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
+        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
+                                     {FCC("SENU"), DB_dbFromU32(12345)}};
+        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
+        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
+        H_NVRAM_vForget();
+        fs::create_directories(m_root.file("dev"));
+        m_log = m_root.file("tessix.log");
+    }
+    void start() {
+        m_pid = fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
+            setenv("TESSIX_DISPLAY", "none", 1);
+            setenv("TESSIX_SONAR", "sim", 1);
+            unsetenv("TESSIX_GPS");
+            unsetenv("TESSIX_SCREENSHOT");
+            execl(TESSIX_BIN, TESSIX_BIN, "nodisclaimer", (char*)nullptr);
+            _exit(127);
+        }
+    }
+    void TearDown() override {
+        if (m_port >= 0) close(m_port);
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        unsetenv("TESSIX_CWD");
+    }
+    // Waits for the text in the log after what was waited for before.
+    bool logged(const std::string& text, int ms = kHostileWait) {
+        return eventually(
+            [&] {
+                const std::string log = tessix_test::readFile(m_log);
+                const size_t at = log.find(text, m_seen);
+                if (at == std::string::npos) return false;
+                m_seen = at + text.size();
+                return true;
+            },
+            ms);
+    }
+    size_t count(const std::string& text) {
+        const std::string log = tessix_test::readFile(m_log);
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) n++;
+        return n;
+    }
+    // The unit's resident size in MB, from the kernel.
+    long residentMB() {
+        std::string status = tessix_test::readFile("/proc/" + std::to_string(m_pid) + "/status");
+        const size_t at = status.find("VmRSS:");
+        return at == std::string::npos ? -1 : atol(status.c_str() + at + 6) / 1024;
+    }
+
+    // ---- the service port: the far end of the pseudo-terminal the unit linked at its path
+    bool openPort() {
+        const std::string link = m_root.file("dev/ttyO3");
+        if (!eventually([&] { return fs::is_symlink(link); }, kHostileWait)) return false;
+        m_port = open(link.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_port < 0) return false;
+        struct termios t;
+        tcgetattr(m_port, &t);
+        cfmakeraw(&t);
+        tcsetattr(m_port, TCSANOW, &t);
+        return true;
+    }
+    void send(const std::string& s) { ASSERT_EQ(write(m_port, s.data(), s.size()), (ssize_t)s.size()); }
+    // What the port says until the text is there, or nothing more comes within ms.
+    bool receive(const std::string& text, int ms = 3000) {
+        char buf[512];
+        while (m_got.find(text) == std::string::npos) {
+            struct pollfd p = {m_port, POLLIN, 0};
+            if (poll(&p, 1, ms) <= 0) return false;
+            const ssize_t n = read(m_port, buf, sizeof buf);
+            if (n <= 0) return false;
+            m_got.append(buf, (size_t)n);
+        }
+        return true;
+    }
+    // Sends the request until its answer comes: the first line after the port changed hands is
+    // the one the serial task drops.
+    bool ask(const std::string& request, const std::string& answer, int tries = 5) {
+        for (int i = 0; i < tries; i++) {
+            m_got.clear();
+            send("\r\n" + request);
+            if (receive(answer)) return true;
+        }
+        return false;
+    }
+
+    TempDir m_root, m_data;
+    std::string m_log, m_got;
+    size_t m_seen = 0;
+    pid_t m_pid = -1;
+    int m_port = -1;
+};
+
+// The unit's state and process per test.
+TESSIX_PROCESS_PER_TEST(HostileInput);
+
+// A unit with a serial number refuses the factory takeover, and the PC link can neither give it its
+// burn-in state back nor run a program: each refusal is answered, nothing runs, and the link keeps
+// answering throughout.
+TEST_F(HostileInput, FactoryTakeoverCannotBeReopenedThroughThePort) {
+    start();
+    ASSERT_TRUE(openPort());
+    // A PC on the port reads what the unit sends meanwhile (the NMEA task's probes).
+    ASSERT_TRUE(eventually(
+        [&] {
+            receive("\x01", 50);
+            m_got.clear();
+            return logged("nmea: no sentence on the external port: released", 0);
+        },
+        kHostileWait))
+        << tessix_test::readFile(m_log);
+    const std::string touched = m_root.file("touched");
+    ASSERT_TRUE(ask("?\r\n", "#NAK\r\n")) << m_got;
+    ASSERT_TRUE(logged("inline test: takeover refused"));
+    // The PC link answers at once after the refusal.
+    ASSERT_TRUE(ask("#V\r", "#Ver.")) << m_got;
+    // The serial number and the system state are not the PC's to write.
+    ASSERT_TRUE(ask("#sSENU0xFFFFFFFF\r", "#NAK\n\r")) << m_got;
+    ASSERT_TRUE(ask("#sCCST0x00000002\r", "#NAK\n\r")) << m_got;
+    ASSERT_TRUE(ask("#RSENU\r", "#SENU0x00003039\r\n")) << m_got;
+    ASSERT_TRUE(ask("#Q\r", "#ACK\n\r")) << m_got;
+    // Still out of the factory: refused again, and a factory command runs nothing.
+    ASSERT_TRUE(ask("?\r\n", "#NAK\r\n")) << m_got;
+    m_got.clear();
+    send("\r\n#l/usr/bin/touch " + touched + "\r");
+    receive("Command Completed Successfully!", 2000);
+    EXPECT_EQ(m_got.find("Command Completed"), std::string::npos) << m_got;
+    ASSERT_TRUE(ask("#T\r", "#1234567890\r\n")) << m_got;
+    EXPECT_FALSE(fs::exists(touched));
+    ASSERT_TRUE(ask("#Q\r", "#ACK\n\r")) << m_got;
+    EXPECT_EQ(count("inline test: takeover refused"), 2u);
+}
+
+// Fifty lake cards with sparse 8 GiB lists and information files, FIFOs and links to /dev/zero in
+// the places the unit reads, put in and taken out: the unit keeps going, its resident size stays
+// bounded, and each refused file is named in the log.
+TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
+    start();
+    ASSERT_TRUE(logged("T_CHART_vEstablishChartTypesInSlots")) << tessix_test::readFile(m_log);
+    const long before = residentMB();
+    ASSERT_GT(before, 0);
+    long most = before;
+    const std::vector<std::string> files = {"Tkmark/QMminfo.txt",     "Tkmark/lakelist.txt",
+                                            "aer/Tkmark/QMminfo.txt", "aer/Tkmark/lakelist.txt",
+                                            "lakes/lakelist.txt",     "lakes/0001/grid.txt"};
+    for (int i = 0; i < 50; i++) {
+        SCOPED_TRACE(i);
+        const std::string stage = m_root.file("dev/stage");
+        fs::remove_all(stage);
+        for (const char* d : {"Tkmark", "aer/Tkmark", "lakes/0001"}) fs::create_directories(stage + "/" + d);
+        // A good set-up record with the prefix QM, or a huge one.
+        if (i % 5 == 4) {
+            ASSERT_TRUE(
+                tessix_test::makeHostile(stage + "/Tkmark/setup.bin", tessix_test::Hostile::kHuge, "", ""));
+        } else {
+            std::string setup(24, '\0');
+            setup[0] = 15, setup[4] = 7, setup[8] = 'Q', setup[9] = 'M', setup[10] = 'D';
+            memcpy(&setup[12], "HOSTILE CARD", 12);
+            ASSERT_TRUE(tessix_test::writeFile(stage + "/Tkmark/setup.bin", setup));
+            ASSERT_TRUE(tessix_test::writeFile(stage + "/aer/Tkmark/setup.bin", setup));
+        }
+        ASSERT_TRUE(tessix_test::writeFile(stage + "/lakes/vorqex.bin", ""));
+        static const tessix_test::Hostile kKinds[] = {
+            tessix_test::Hostile::kHuge, tessix_test::Hostile::kFifo, tessix_test::Hostile::kLinkToZero};
+        for (size_t f = 0; f < files.size(); f++)
+            ASSERT_TRUE(
+                tessix_test::makeHostile(stage + "/" + files[f], kKinds[(i + f) % 3], m_data.path(), "/"));
+        const size_t inserted = count("PMP DD_SD inserting MMC 1");
+        const size_t classified = count("T_CHART_vEstablishChartTypesInSlots");
+        fs::rename(stage, m_root.file("dev/mmcblk0"));
+        ASSERT_TRUE(eventually([&] { return count("PMP DD_SD inserting MMC 1") > inserted; }, kHostileWait));
+        ASSERT_TRUE(eventually([&] { return count("T_CHART_vEstablishChartTypesInSlots") > classified; },
+                               kHostileWait))
+            << "the chart task looked at the card";
+        tessix_test::sleepMs(300);
+        most = std::max(most, residentMB());
+        const size_t removed = count("Unmounting ");
+        fs::remove_all(m_root.file("dev/mmcblk0"));
+        // The card task has taken the card out of service before the next goes in.
+        ASSERT_TRUE(eventually([&] { return count("Unmounting ") > removed; }, kHostileWait));
+        most = std::max(most, residentMB());
+        ASSERT_EQ(waitpid(m_pid, nullptr, WNOHANG), 0) << "the unit ended";
+    }
+    const long after = residentMB();
+    most = std::max(most, after);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // A sanitizer's shadow memory and quarantine come on top: the growth is what is bounded there.
+    EXPECT_LT(most - before, 200) << "from " << before << " MB";
+#else
+    EXPECT_LT(most, 200) << "from " << before << " MB";
+#endif
+    EXPECT_GT(count("refused: a FIFO"), 0u);
+    EXPECT_GT(count("refused: a link"), 0u);
+    EXPECT_GT(count("refused: of 8589934592 bytes"), 0u);
+}
+
+}  // namespace
