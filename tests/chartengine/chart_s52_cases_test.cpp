@@ -376,4 +376,92 @@ TEST(S52Cases, TheStandardsSymbologyDrawnAndDumped) {
     }
 }
 
+// Areas cut at the tiles they cross are one area on the frame: no line of another colour where a
+// tile ends, whether the chart's own line definition or an instruction's line outlines them. The
+// chart is of a real place (the harbour's form, with line definitions), four tiles of level 14
+// whose shared corner is the view's centre, drawn by the C interface as the chart task draws it
+// (a view of 1024 x 768) and by the frame's render loop, a pixel a tile unit: deep water over the
+// four tiles, land round the corner, and a restricted area dashed round its outline across the
+// tiles' upright edge.
+TEST(S52Cases, AreasAcrossTileEdgesShowNoSeams) {
+    tessix_test::TempDir dir;
+    const int level = 14, x = 9323, y = 4745;  // the corner
+    const double n = std::ldexp(1.0, level);
+    const auto box = [&](double x0, double y0, double x1, double y1) {
+        return std::vector<std::array<double, 2>>{{(x + x0) / n, (y + y0) / n},
+                                                  {(x + x1) / n, (y + y0) / n},
+                                                  {(x + x1) / n, (y + y1) / n},
+                                                  {(x + x0) / n, (y + y1) / n}};
+    };
+    const std::vector<tessix_test::EncWorldFeature> features = {
+        {{"Deep water", 12, cls("DEPARE"), {real("DRVAL1", 30), real("DRVAL2", 50)}},
+         {"CS(DEPARE02)"},
+         {box(-1, -1, 1, 1)},
+         level,
+         level},
+        {{"Island", 12, cls("LNDARE"), {}}, {"AC(LANDA)"}, {box(-0.15, -0.15, 0.15, 0.15)}, level, level},
+        {{"Restricted", 12, cls("RESARE"), {}},
+         {"LS(DASH,2,CHMGD)"},
+         {box(-0.4, 0.2, 0.4, 0.6)},
+         level,
+         level}};
+    tessix_test::EncTileChart chart = tessix_test::encWorldChart(features, "Tile edges", {}, kFixtures);
+    const std::string folder = dir.file("edges");
+    ASSERT_EQ(run({"/bin/mkdir", "-p", folder}).status, 0);
+    ASSERT_TRUE(chart.writer.write(folder + "/edges.jub"));
+    char centre[64], mpp[32];
+    snprintf(centre, sizeof centre, "%.10f,%.10f", std::atan(std::sinh(M_PI * (1 - 2 * y / n))) * 180 / M_PI,
+             x / n * 360 - 180);
+    snprintf(mpp, sizeof mpp, "%.12g", 40075016.68557849 / (256.0 * n));
+    const int w = 1024, h = 768, cx = w / 2, cy = h / 2;
+    for (const bool capi : {true, false}) {
+        const char* form = capi ? "C interface" : "frame";
+        const std::string png = folder + (capi ? "/capi.png" : "/frame.png");
+        std::vector<std::string> args = {CHART_RENDER_BIN, folder,     "--center", centre, "--mpp", mpp,
+                                         "--size",         "1024x768", "--out",    png};
+        if (capi) args.push_back("--capi");
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        Frame f{QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32)};
+        ASSERT_EQ(f.image.size(), QSize(w, h));
+        // A seam: a pixel unlike the two equal ones either side of it, along much of a row or column.
+        const auto seams = [&](bool columns) {
+            std::vector<int> found;
+            for (int a = 1; a + 1 < (columns ? w : h); a++) {
+                int along = 0;
+                for (int b = 0; b < (columns ? h : w); b++) {
+                    const auto at = [&](int d) {
+                        return columns ? f.image.pixel(a + d, b) : f.image.pixel(b, a + d);
+                    };
+                    along += at(-1) == at(1) && at(0) != at(-1);
+                }
+                if (along > 100) found.push_back(a);
+            }
+            return found;
+        };
+        EXPECT_EQ(seams(true), std::vector<int>()) << form << ": columns";
+        EXPECT_EQ(seams(false), std::vector<int>()) << form << ": rows";
+        // The chart task's settings shade water in the user's depth bands, where no line of the
+        // chart's background colour (its line definitions' pen) outlines the island.
+        if (capi)
+            EXPECT_EQ(f.count("DEPDW", cx - 200, cy - 200, cx + 200, cy + 200), 0);
+        else
+            EXPECT_GT(f.count("DEPDW", cx - 200, cy - 200, cx + 200, cy + 200), 100000);
+        EXPECT_GT(f.count("LANDA", cx - 30, cy - 30, cx + 30, cy + 30), 3000) << form;
+        // The restricted area's dashes (thin, so blended with the water) along its top edge, none
+        // down the tiles' edge inside it.
+        const auto magenta = [&](int x0, int y0, int x1, int y1) {
+            int m = 0;
+            for (int py = y0; py <= y1; py++)
+                for (int px = x0; px <= x1; px++) {
+                    const QRgb p = f.image.pixel(px, py);
+                    m += qRed(p) > 150 && qGreen(p) < 160 && qBlue(p) > 150;
+                }
+            return m;
+        };
+        EXPECT_GT(magenta(cx - 90, cy + 49, cx + 90, cy + 55), 30) << form;
+        EXPECT_EQ(magenta(cx - 6, cy + 62, cx + 6, cy + 145), 0) << form;
+    }
+}
+
 }  // namespace
