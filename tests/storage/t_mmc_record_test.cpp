@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/hostile_cards.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -261,6 +262,42 @@ TEST_F(RecordingTest, RemovedRecordingLeavesNothing) {
     // Nothing open: an append does nothing.
     T_MMC_vSaveRawDataToMMC(&p.d);
     EXPECT_NE(stat(rec("R00001").c_str(), &st), 0);
+}
+
+// Every name a recording writes on the card, each as a link to the data folder, to a folder outside,
+// to /dev/zero, as a FIFO and as a huge file: the recording writes nowhere but on the card, never
+// waits on the FIFO, and nothing outside changes.
+TEST_F(RecordingTest, HostileNamesOnTheCardChangeNothingOutside) {
+    TempDir data, outside;
+    std::filesystem::create_directories(data.file("wpts"));
+    ASSERT_TRUE(writeFile(data.file("wpts/3"), "waypoint"));
+    ASSERT_TRUE(writeFile(outside.file("x"), "outside"));
+    const auto dataBefore = treeOf(data.path());
+    const auto outsideBefore = treeOf(outside.path());
+    for (const char* name : {"RECORD", "RECORD/R00001", "RECORD/R00001.DAT", "RECORD/R00001/B001.SON",
+                             "RECORD/R00001/B001.IDX"}) {
+        for (Hostile k : allHostile()) {
+            SCOPED_TRACE(std::string(name) + " a " + hostileName(k));
+            std::filesystem::remove_all(root.file("mnt/mmc0/RECORD"));
+            const std::string at = root.file(std::string("mnt/mmc0/") + name);
+            std::filesystem::create_directories(at.substr(0, at.rfind('/')));
+            ASSERT_TRUE(makeHostile(at, k, data.path(), outside.path()));
+            H_DATABASE_vDeleteEntry(FCC("SFSR"));
+            if (T_MMC_bOpenSonarMMCFiles()) {
+                for (U32 i = 0; i < 4; i++) {
+                    RecPing p(1, 1, 100 + 50 * i);
+                    T_MMC_vSaveRawDataToMMC(&p.d);
+                }
+            }
+            T_MMC_vCloseSonarMMCFiles(FALSE);
+            EXPECT_EQ(treeOf(data.path()), dataBefore);
+            EXPECT_EQ(treeOf(outside.path()), outsideBefore);
+            // The hostile folder is left as it was, not replaced; any other is a real folder of the card.
+            struct stat st;
+            ASSERT_EQ(lstat(root.file("mnt/mmc0/RECORD").c_str(), &st), 0);
+            EXPECT_EQ(S_ISDIR(st.st_mode), std::string(name) != "RECORD");
+        }
+    }
 }
 
 // Whatever moment a recording is cut off at, its files tell what it holds: each ping's index entry

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/hostile_cards.h"
 #include "fixtures/review_cards.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -245,6 +246,35 @@ TEST_F(ReviewFiles, SnapshotFailures) {
     snapshot(&page.b);
     EXPECT_EQ(T_MMC_eSaveStatus(), NO_MMC);
     EXPECT_EQ(s32("SFID"), 43);
+}
+
+// Every name a snapshot writes on the card, each as a link to the data folder, to a folder outside,
+// to /dev/zero, as a FIFO and as a huge file: the snapshot is written on a card or not at all,
+// never waits on the FIFO, and nothing outside changes.
+TEST_F(ReviewFiles, HostileNamesOnTheCardChangeNothingOutside) {
+    Page page;
+    TempDir data, outside;
+    std::filesystem::create_directories(data.file("wpts"));
+    ASSERT_TRUE(writeFile(data.file("wpts/3"), "waypoint"));
+    ASSERT_TRUE(writeFile(outside.file("x"), "outside"));
+    const auto dataBefore = treeOf(data.path());
+    const auto outsideBefore = treeOf(outside.path());
+    for (const char* name : {"SNAPSHOT", "IMAGES", "SNAPSHOT/S00042.PNG", "SNAPSHOT/S00042.DAT"}) {
+        for (Hostile k : allHostile()) {
+            SCOPED_TRACE(std::string(name) + " a " + hostileName(k));
+            for (int s = 0; s < 2; s++) {
+                std::filesystem::remove_all(card(s, "SNAPSHOT"));
+                std::filesystem::remove_all(card(s, "IMAGES"));
+            }
+            const std::string at = card(0, name);
+            std::filesystem::create_directories(at.substr(0, at.rfind('/')));
+            ASSERT_TRUE(makeHostile(at, k, data.path(), outside.path()));
+            H_DATABASE_bUpdateValueS32(FCC("SFID"), 41, P_NORMAL);
+            snapshot(&page.b);
+            EXPECT_EQ(treeOf(data.path()), dataBefore);
+            EXPECT_EQ(treeOf(outside.path()), outsideBefore);
+        }
+    }
 }
 
 TEST_F(ReviewFiles, RemoteScreenshot) {

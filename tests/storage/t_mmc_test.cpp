@@ -348,6 +348,39 @@ TEST_F(CardTest, PhoneTransferKeepsItsSourceUntilTheCopyIsWhole) {
         DD_SD_nUnmountPath(root.file("mnt/mmc_ext4").c_str());
     }
     s_copyFault = CopyFault::kNone;
+    // Where the copy goes, each hostile entry: nothing outside the card changes, and through a
+    // link nothing is moved.
+    TempDir outside;
+    ASSERT_TRUE(writeFile(outside.file("x"), "outside"));
+    for (tessix_test::Hostile k : tessix_test::allHostile()) {
+        SCOPED_TRACE(tessix_test::hostileName(k));
+        s_rec = Recorder();
+        std::filesystem::remove_all(card(0));
+        insert(0);
+        ASSERT_TRUE(DD_SD_bInitCard(0));
+        T_MMC_vSetCardFlags(0, flags(1, 1));
+        std::filesystem::create_directories(from + "chart");
+        ASSERT_TRUE(writeFile(from + "chart/b.dat", "bbbbbbbb"));
+        ASSERT_TRUE(tessix_test::makeHostile(card(0) + "/chart", k, data.file("wpts"), outside.path()));
+        const auto dataBefore = treeOf(data.file("wpts"));
+        const auto outsideBefore = treeOf(outside.path());
+        T_MMC_vRemountForBT(from.c_str(), "chart", 0, FALSE);
+        EXPECT_EQ(treeOf(data.file("wpts")), dataBefore);
+        EXPECT_EQ(treeOf(outside.path()), outsideBefore);
+        const bool moved = !std::filesystem::exists(from + "chart");
+        if (moved) {
+            EXPECT_EQ(readFile(card(0) + "/chart/b.dat"), "bbbbbbbb");
+        } else {
+            EXPECT_EQ(readFile(from + "chart/b.dat"), "bbbbbbbb");
+        }
+        const bool link = k == tessix_test::Hostile::kLinkToData ||
+                          k == tessix_test::Hostile::kLinkToOutside || k == tessix_test::Hostile::kLinkToZero;
+        if (link) {
+            EXPECT_FALSE(moved);
+        }
+        std::filesystem::remove_all(from);
+        DD_SD_nUnmountPath(root.file("mnt/mmc_ext4").c_str());
+    }
 }
 
 // ---- The card check -------------------------------------------------------------------------
