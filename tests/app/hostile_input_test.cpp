@@ -191,6 +191,10 @@ TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
                                             "lakes/lakelist.txt",     "lakes/0001/grid.txt"};
     for (int i = 0; i < 50; i++) {
         SCOPED_TRACE(i);
+        // Both slots, five cards in each in turn: what one slot's card leaves behind meets the other's.
+        const bool second = (i / 5) % 2 == 1;
+        const std::string device = m_root.file(second ? "dev/mmcblk2" : "dev/mmcblk0");
+        const std::string insertion = second ? "PMP DD_SD inserting MMC 2" : "PMP DD_SD inserting MMC 1";
         const std::string stage = m_root.file("dev/stage");
         fs::remove_all(stage);
         for (const char* d : {"Tkmark", "aer/Tkmark", "lakes/0001"}) fs::create_directories(stage + "/" + d);
@@ -211,17 +215,17 @@ TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
         for (size_t f = 0; f < files.size(); f++)
             ASSERT_TRUE(
                 tessix_test::makeHostile(stage + "/" + files[f], kKinds[(i + f) % 3], m_data.path(), "/"));
-        const size_t inserted = count("PMP DD_SD inserting MMC 1");
+        const size_t inserted = count(insertion);
         const size_t classified = count("T_CHART_vEstablishChartTypesInSlots");
-        fs::rename(stage, m_root.file("dev/mmcblk0"));
-        ASSERT_TRUE(eventually([&] { return count("PMP DD_SD inserting MMC 1") > inserted; }, kHostileWait));
+        fs::rename(stage, device);
+        ASSERT_TRUE(eventually([&] { return count(insertion) > inserted; }, kHostileWait));
         ASSERT_TRUE(eventually([&] { return count("T_CHART_vEstablishChartTypesInSlots") > classified; },
                                kHostileWait))
             << "the chart task looked at the card";
         tessix_test::sleepMs(300);
         most = std::max(most, residentMB());
         const size_t removed = count("Unmounting ");
-        fs::remove_all(m_root.file("dev/mmcblk0"));
+        fs::remove_all(device);
         // The card task has taken the card out of service before the next goes in.
         ASSERT_TRUE(eventually([&] { return count("Unmounting ") > removed; }, kHostileWait));
         most = std::max(most, residentMB());
