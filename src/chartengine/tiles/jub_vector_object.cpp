@@ -73,11 +73,11 @@ JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, cons
                                  const QSharedPointer<JubFile>& file, bool)
     : JubVectorObject(feature, object, header, rings, chains, vertices, soundings, chainDefaultsOf(file)) {}
 
-JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
+JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
                                  const VectorTileHeaderStruct& header, const RingStruct* rings,
                                  const ChainStruct* chains, const std::vector<QPointF>& vertices,
                                  const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
-    : m_objectStruct(object), m_feature(feature) {
+    : m_objectStruct(object), m_feature(std::move(feature)) {
     const byte type = object.GeometryType;
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
     if (type == JubGeometryType_None) return;

@@ -38,7 +38,8 @@ public:
         int tileSize = 256;
     };
     static ChainDefaults chainDefaultsOf(const QSharedPointer<JubFile>& file);
-    JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
+    // The feature is taken over: a tile hands each of its objects one it holds no more.
+    JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
                     const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);

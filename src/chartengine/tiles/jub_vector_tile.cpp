@@ -384,10 +384,22 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     // S-52 objects prepare items of their own from any geometry: their tiles are kept whole.
     const bool forItems =
         onlyForItems(loadOptions) && renderItems(loadOptions) && m_renderAssets && !m_useEnc;
+    double runZOrder = 0;
+    int runStart = 0;
+    // The runs of rising z-order, object by object in their final order.
+    const auto addToRuns = [&](double zOrder, int at) {
+        if (at == 0) {
+            runZOrder = zOrder;
+        } else if (zOrder > runZOrder) {
+            m_zOrders.push_back({runZOrder, runStart, at});
+            runStart = at;
+            runZOrder = zOrder;
+        }
+    };
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
         // The object holds the feature from here on.
-        const JubFeaturePtr feature =
+        JubFeaturePtr feature =
             m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached) : std::move(held[i]);
         if (!feature) continue;
         if (forItems && !makesItems(*feature, record.GeometryType)) {
@@ -396,21 +408,15 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
             m_itemsOnly = true;
             continue;
         }
-        m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), vertices, soundings,
-                               chainDefaults);
+        // Chart objects keep their order: their runs are told while each feature is at hand.
+        if (!m_useEnc) addToRuns(feature->zOrder(), (int)m_objects.size());
+        m_objects.emplace_back(std::move(feature), record, m_header, rings.data(), chains.data(), vertices,
+                               soundings, chainDefaults);
     }
-    if (m_useEnc) orderByDisplayPriority(m_objects);
-    double runZOrder = 0;
-    int runStart = 0;
-    for (size_t at = 0; at < m_objects.size(); at++) {
-        const double zOrder = m_objects[at].feature()->zOrder();
-        if (at == 0) {
-            runZOrder = zOrder;
-        } else if (zOrder > runZOrder) {
-            m_zOrders.push_back({runZOrder, runStart, (int)at});
-            runStart = (int)at;
-            runZOrder = zOrder;
-        }
+    if (m_useEnc) {
+        orderByDisplayPriority(m_objects);
+        for (size_t at = 0; at < m_objects.size(); at++)
+            addToRuns(m_objects[at].feature()->zOrder(), (int)at);
     }
     if ((int)m_objects.size() > runStart) m_zOrders.push_back({runZOrder, runStart, (int)m_objects.size()});
 
