@@ -1,5 +1,7 @@
 #include "chartengine/features/jub_feature.h"
 
+#include <algorithm>
+
 #include "chartengine/files/jub_exception.h"
 
 namespace JubLib {
@@ -40,7 +42,10 @@ JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVe
       m_attributes(std::move(attributes)) {
     m_jubDepthAttributeIterator = m_jubShallowDepthAttributeIterator = m_jubDeepDepthAttributeIterator =
         m_attributes.end();
-    m_s52AttributesList.reserve(m_attributes.size());
+    // Room only where there are S-52 attributes: most features have none, and a tile makes thousands.
+    const size_t encAttributes = (size_t)std::count_if(m_attributes.begin(), m_attributes.end(),
+                                                       [](const JubAttributePtr& a) { return a->isEnc(); });
+    if (encAttributes) m_s52AttributesList.reserve(encAttributes);
     const bool encType = isEncFeatureType(featureType());
     for (Position p = m_attributes.begin(); p != m_attributes.end(); ++p) {
         JubAttributeBase& a = **p;
