@@ -27,8 +27,10 @@ const QPolygonF& tileSquare() {
     return square;
 }
 
+// An object's geometry is built of its record's type: the record tells it without a call into
+// the geometry.
 bool isLineOrArea(const JubVectorObject& o) {
-    const byte type = o.geometry() ? (byte)o.geometry()->geometryByte() : (byte)JubGeometryType_None;
+    const byte type = o.geometry() ? (byte)o.geometryType() : (byte)JubGeometryType_None;
     return type == JubGeometryType_Line || type == JubGeometryType_Area;
 }
 
