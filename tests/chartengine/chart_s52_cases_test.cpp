@@ -424,23 +424,8 @@ TEST(S52Cases, AreasAcrossTileEdgesShowNoSeams) {
         ASSERT_EQ(r.status, 0) << r.out;
         Frame f{QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32)};
         ASSERT_EQ(f.image.size(), QSize(w, h));
-        // A seam: a pixel unlike the two equal ones either side of it, along much of a row or column.
-        const auto seams = [&](bool columns) {
-            std::vector<int> found;
-            for (int a = 1; a + 1 < (columns ? w : h); a++) {
-                int along = 0;
-                for (int b = 0; b < (columns ? h : w); b++) {
-                    const auto at = [&](int d) {
-                        return columns ? f.image.pixel(a + d, b) : f.image.pixel(b, a + d);
-                    };
-                    along += at(-1) == at(1) && at(0) != at(-1);
-                }
-                if (along > 100) found.push_back(a);
-            }
-            return found;
-        };
-        EXPECT_EQ(seams(true), std::vector<int>()) << form << ": columns";
-        EXPECT_EQ(seams(false), std::vector<int>()) << form << ": rows";
+        EXPECT_EQ(chart_test::seams(f.image, true, 100), std::vector<int>()) << form << ": columns";
+        EXPECT_EQ(chart_test::seams(f.image, false, 100), std::vector<int>()) << form << ": rows";
         // The chart task's settings shade water in the user's depth bands, where no line of the
         // chart's background colour (its line definitions' pen) outlines the island.
         if (capi)

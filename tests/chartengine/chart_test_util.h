@@ -1,9 +1,10 @@
 #pragma once
-// What the chart file tests share: byte arrays made from patterns, paths, and the text of the
-// exception a call throws.
+// What the chart file tests share: byte arrays made from patterns, paths, the text of the
+// exception a call throws, tools run, and seams looked for on their frames.
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,23 @@ inline ToolRun run(const std::vector<std::string>& args) {
     ToolRun r;
     r.status = tessix_test::runProgram(args, "", &r.out);
     return r;
+}
+
+// The columns (or rows) of a frame along which a seam runs: a pixel unlike the two equal ones
+// either side of it in more than `along` places of the column (row). A line drawn where tiles meet
+// is one; the outlines of what the chart holds cross a column in a few places only.
+inline std::vector<int> seams(const QImage& image, bool columns, int along) {
+    std::vector<int> found;
+    const int w = image.width(), h = image.height();
+    for (int a = 1; a + 1 < (columns ? w : h); a++) {
+        int n = 0;
+        for (int b = 0; b < (columns ? h : w); b++) {
+            const auto at = [&](int d) { return columns ? image.pixel(a + d, b) : image.pixel(b, a + d); };
+            n += at(-1) == at(1) && at(0) != at(-1);
+        }
+        if (n > along) found.push_back(a);
+    }
+    return found;
 }
 
 }  // namespace chart_test

@@ -139,6 +139,9 @@ TEST_F(HarbourTool, TheDetailedChartShowsDepthShadesContoursAndMarks) {
     QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
     image = image.convertToFormat(QImage::Format_RGB32);
+    // Tiles of 306 pixels here: no line down or across the frame where they meet.
+    EXPECT_EQ(chart_test::seams(image, true, image.height() / 5), std::vector<int>()) << "columns";
+    EXPECT_EQ(chart_test::seams(image, false, image.width() / 5), std::vector<int>()) << "rows";
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); y++)
         for (int x = 0; x < image.width(); x++) counts[image.pixel(x, y) & 0xFFFFFF]++;
