@@ -2,6 +2,7 @@
 // damaged file is set aside under a ".damaged" name, and a log sealed again from its samples takes
 // its place; a log with nothing readable is only set aside. Each is logged.
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -113,11 +114,12 @@ QZLOG_STATE DATAFILEMNG_eMendLog(const char* pcPath, QZLOG_HEADER* pHeader) {
     fclose(f);
     char aside[300] = "";
     const bool moved = ok && FS_bSetAside(pcPath, aside, sizeof aside);
-    ok = moved && rename(tmp, pcPath) == 0;
+    // Through the card's own folders, as the sealed copy was made.
+    ok = moved && FS_nRenameAt(AT_FDCWD, tmp, AT_FDCWD, pcPath) == 0;
     if (!ok) {
         const int e = errno;
-        if (moved) rename(aside, pcPath);
-        if (out) unlink(tmp);
+        if (moved) FS_nRenameAt(AT_FDCWD, aside, AT_FDCWD, pcPath);
+        if (out) FS_nRemoveAt(AT_FDCWD, tmp);
         errno = e;
         log_me("[%d]%s: %s %s; cannot be mended (%s), left as it is\n", __LINE__, __func__, pcPath, why,
                strerror(errno));

@@ -208,8 +208,8 @@ bool mendRecording(const std::string& recordFolder, const std::string& stem) {
         const int fd = FS_nCreateRegularAt(AT_FDCWD, tmp.c_str());
         bool put = fd >= 0 && writeAt(fd, b, sizeof b, 0);
         if (fd >= 0 && close(fd) != 0) put = false;
-        put = put && rename(tmp.c_str(), header.c_str()) == 0;
-        if (!put) unlink(tmp.c_str());
+        put = put && FS_nRenameAt(AT_FDCWD, tmp.c_str(), AT_FDCWD, header.c_str()) == 0;
+        if (!put) FS_nRemoveAt(AT_FDCWD, tmp.c_str());
         ok = ok && put;
     }
     log_me("recording %s mended: %u pings, %u of them indexed again%s%s%s", stem.c_str(), (unsigned)pings,

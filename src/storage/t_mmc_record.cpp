@@ -276,7 +276,7 @@ void closeBeams() {
 void T_MMC_vRemoveRecordingFolder(const std::string& folder) {
     struct stat st;
     if (lstat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-        unlink(folder.c_str());
+        FS_nRemoveAt(AT_FDCWD, folder.c_str());
         return;
     }
     const int dirFd = FS_nOpenFolderAt(AT_FDCWD, folder.c_str());
@@ -549,7 +549,7 @@ void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove) {
     }
     s_nRecordingSlot = -1;
     if (bRemove) {
-        if (!header.empty()) unlink(header.c_str());
+        if (!header.empty()) FS_nRemoveAt(AT_FDCWD, header.c_str());
         if (!folder.empty()) T_MMC_vRemoveRecordingFolder(folder);
         s_w.complete = FALSE;
     } else if (s_w.complete) {

@@ -458,8 +458,8 @@ void snapshot(const BITMAP* b) {
         T_MMC_vSetSaveStatus(SUCCESS);
         log_me("snapshot %s saved", picture);
     } else {
-        if (pngMade) unlink(pngPath.c_str());
-        if (datMade) unlink(datPath.c_str());
+        if (pngMade) FS_nRemoveAt(AT_FDCWD, pngPath.c_str());
+        if (datMade) FS_nRemoveAt(AT_FDCWD, datPath.c_str());
         T_MMC_vSetSaveStatus(FAILURE);
         log_me("snapshot %s not saved", picture);
     }
@@ -487,7 +487,7 @@ void torvaneScreenshot(MSG_TORVANE_SCREENSHOT* m) {
         const bool made = createBuffered(path, &io);
         bool ok = made && (!m->u32Length || (m->pData && bufferedWrite(&io, m->pData, m->u32Length)));
         ok = closeBuffered(&io) && ok;
-        if (!ok && made) unlink(path.c_str());
+        if (!ok && made) FS_nRemoveAt(AT_FDCWD, path.c_str());
         T_MMC_vSetSaveStatus(ok ? SUCCESS : FAILURE);
     }
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
@@ -499,7 +499,9 @@ void torvaneScreenshot(MSG_TORVANE_SCREENSHOT* m) {
 
 void removeWithExtension(const std::string& unitDat, const char* ext, bool* removed = nullptr) {
     const std::string path = device(unitDat.substr(0, unitDat.size() - 3) + ext);
-    const bool ok = unlink(path.c_str()) == 0;
+    // Through the card's own folders: a folder swapped for a link since the list was made is
+    // not followed.
+    const bool ok = FS_nRemoveAt(AT_FDCWD, path.c_str()) == 0;
     if (removed) *removed = ok;
 }
 
@@ -507,7 +509,7 @@ void removeEntry(const ThumbNail_File_Node* n, bool* bmpRemoved) {
     char name[kNameOut];
     fullName(n, name);
     const std::string dat = name;
-    unlink(device(dat).c_str());
+    FS_nRemoveAt(AT_FDCWD, device(dat).c_str());
     if (n->eType == THUMBNAIL_IMAGE_TYPE) {
         removeWithExtension(dat, "PNG");
         removeWithExtension(dat, "BMP", bmpRemoved);

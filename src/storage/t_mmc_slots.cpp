@@ -117,17 +117,21 @@ void vRemoveCardTree(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
-        if (DIR* d = opendir(path.c_str())) {
+        // Opened through the card's folders: one swapped for a link since the look is not followed.
+        const int fd = FS_nOpenFolderAt(AT_FDCWD, path.c_str());
+        if (DIR* d = fd >= 0 ? fdopendir(fd) : nullptr) {
             std::vector<std::string> names;
             while (const dirent* e = readdir(d))
                 if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
                     names.emplace_back(e->d_name);
             closedir(d);
             for (const std::string& n : names) vRemoveCardTree(path + "/" + n);
+        } else if (fd >= 0) {
+            close(fd);
         }
         rmdir(path.c_str());
     } else {
-        unlink(path.c_str());
+        FS_nRemoveAt(AT_FDCWD, path.c_str());
     }
 }
 

@@ -450,6 +450,28 @@ TEST_F(ReviewFiles, Deletes) {
     EXPECT_EQ(list().size(), 0u);
 }
 
+// The card's folder swapped for a link to the data folder after the list was made: a delete goes
+// through the card's own folders and removes nothing the link leads to.
+TEST_F(ReviewFiles, DeleteFollowsNoFolderSwappedForALink) {
+    TempDir data;
+    const std::string snap = card(0, "SNAPSHOT/");
+    std::filesystem::create_directories(snap);
+    writeSnapshotThumbnail(snap + "S00001.DAT", 0, {true, 100});
+    writeFile(snap + "S00001.PNG", "p");
+    ASSERT_EQ(list().size(), 1u);
+    writeSnapshotThumbnail(data.file("S00001.DAT"), 0, {true, 100});
+    writeFile(data.file("S00001.PNG"), "the unit's");
+    const auto before = treeOf(data.path());
+    std::filesystem::rename(card(0, "SNAPSHOT"), card(0, "OLD"));
+    ASSERT_EQ(symlink(data.path().c_str(), card(0, "SNAPSHOT").c_str()), 0);
+    MSG_DELETE_IMAGE m = {};
+    m.header.Cmd = CMD_ID_DELETE_IMAGE;
+    strcpy(m.FileName, "/mnt/mmc0/SNAPSHOT/S00001.DAT");
+    ASSERT_TRUE(T_MMC_bHandleReviewMail(&m.header));
+    EXPECT_EQ(treeOf(data.path()), before);
+    EXPECT_TRUE(exists(card(0, "OLD/S00001.PNG")));
+}
+
 // The view and navigation tasks page through the list while the card task deletes.
 TEST_F(ReviewFiles, ListSharedWhileDeleting) {
     const std::string snap = card(0, "SNAPSHOT/");
