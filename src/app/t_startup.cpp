@@ -12,7 +12,6 @@
 #include "graphics/g_truetype.h"
 #include "menu/t_info_layers.h"
 #include "menu/t_menu.h"
-#include "menu/u_menu.h"
 #include "menu/u_menu_icons.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
@@ -35,7 +34,6 @@
 #include "texts/u_text_system.h"
 #include "texts/u_text_view.h"
 #include "view/t_keyboard.h"
-#include "view/u_keyboard.h"
 
 STARTUP_SHARED g_sStartup;
 

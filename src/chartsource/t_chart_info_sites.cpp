@@ -2,7 +2,6 @@
 #include "chartsource/t_chart_info_sites.h"
 
 #include "charttask/t_chart_ports.h"
-#include "vectorkit/gp_portp.h"
 
 BOOLEAN T_CHART_INFO_bNearestSite(S32 s32Qualifier, POINT ptChart, POINT* pptSite) {
     POSITION from = {0, 0};

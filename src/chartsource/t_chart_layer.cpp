@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "chartsource/t_chart_readb.h"
-#include "menu/u_menu_priority.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/model.h"

@@ -12,7 +12,6 @@
 #include "graphics/g_icon.h"
 #include "graphics/g_line.h"
 #include "graphics/g_string.h"
-#include "history/t_n_history.h"
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_enhance.h"
 #include "menu/t_info_icons.h"

@@ -6,7 +6,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "app/t_startup.h"
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -16,7 +15,6 @@
 #include "menu/t_messagebox.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
-#include "navscreens/t_nav_group.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

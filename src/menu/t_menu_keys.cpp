@@ -15,7 +15,6 @@
 #include "menu/t_messagebox.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
-#include "navscreens/t_nav_group.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

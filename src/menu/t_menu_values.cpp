@@ -13,7 +13,6 @@
 #include "menu/t_menu_internal.h"
 #include "menu/t_messagebox.h"
 #include "nav/t_nav.h"
-#include "navscreens/t_nav_group.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"

@@ -15,7 +15,6 @@
 #include "history/t_n_history.h"
 #include "history/t_n_history_downscan.h"
 #include "lakechart/t_lure_cast.h"
-#include "lakechart/u_vyd.h"
 #include "menu/t_info_layers.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"

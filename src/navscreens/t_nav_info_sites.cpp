@@ -10,10 +10,8 @@
 
 #include "base/u_file.h"
 #include "base/u_wstring.h"
-#include "chartsource/u_chart_cache.h"
 #include "charttask/t_chart_mapchoice.h"
 #include "charttask/t_chart_ports.h"
-#include "charttask/t_chart_slots.h"
 #include "charttask/t_chart_task.h"
 #include "graphics/g_buffers.h"
 #include "menu/u_info.h"

@@ -10,7 +10,6 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "sensors/t_nmea_ais.h"
-#include "sensors/u_ais.h"
 #include "sensors/u_ais_mid.h"
 #include "texts/u_text_navinfo.h"
 

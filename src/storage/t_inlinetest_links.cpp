@@ -24,7 +24,6 @@
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/model.h"
-#include "sonar/s_coproc.h"
 #include "sonar/s_demultiplex.h"
 #include "sonar/s_ping_descriptor.h"
 #include "storage/t_inlinetest_internal.h"

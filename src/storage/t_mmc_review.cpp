@@ -20,7 +20,6 @@
 #include "base/u_file.h"
 #include "base/u_wstring.h"
 #include "nav/t_nav_actions.h"
-#include "navstore/t_nav_twr.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"

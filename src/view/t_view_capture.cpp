@@ -22,7 +22,6 @@
 #include "runtime/l_timer.h"
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
-#include "sonar/s_transducer.h"
 #include "storage/t_mmc_review.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_menu.h"
