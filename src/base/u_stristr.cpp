@@ -60,3 +60,30 @@ char* U_WSTRING_pw_stristrEX(const char* pText, const char* pTerm, BOOLEAN bWide
 char* U_WSTRING_pw_stristr(const char* pText, const char* pTerm) {
     return U_WSTRING_pw_stristrEX(pText, pTerm, U_WSTRING_bIsUnicodeLanguage());
 }
+
+namespace {
+
+U8 u8Lower(char c) {
+    const U8 b = (U8)c;
+    return b >= 'A' && b <= 'Z' ? (U8)(b + ('a' - 'A')) : b;
+}
+
+}  // namespace
+
+S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Length) {
+    U32 i = 0;
+    do {
+        const U8 a = u8Lower(s1[i]), b = u8Lower(s2[i]);
+        if (a != b) return a > b ? 1 : -1;
+        if (a == 0) return 0;
+    } while (++i < u32Length);
+    return 0;
+}
+
+S32 T_NAV_EDIT_s32StrcmpIgnoreCase(const char* s1, const char* s2) {
+    for (U32 i = 0;; i++) {
+        const U8 a = u8Lower(s1[i]), b = u8Lower(s2[i]);
+        if (a != b) return a > b ? 1 : -1;
+        if (a == 0) return 0;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Case-insensitive search of a term in a name, as the waypoint manager's name search matches.
+// Case-insensitive search of a term in a name, as the waypoint manager's name search matches, and
+// the case-insensitive comparisons its lists sort by.
 
 #include "runtime/types.h"
 
@@ -13,3 +14,7 @@ char* U_WSTRING_pw_stristr(const char* pText, const char* pTerm);
 // As U_WSTRING_pw_stristr with the width given. Wide characters below 256 compare folded to lower
 // case, the others as they are.
 char* U_WSTRING_pw_stristrEX(const char* pText, const char* pTerm, BOOLEAN bWide);
+// Byte-wise comparisons with A to Z taken as a to z: 1, -1 at the first difference, 0 when equal.
+// The counted form compares at most u32Length characters, but always the first.
+S32 T_NAV_EDIT_s32StrcmpIgnoreCase(const char* s1, const char* s2);
+S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Length);

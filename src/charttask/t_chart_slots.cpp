@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/u_stristr.h"
 #include "chartsource/t_chart_readb.h"
 #include "chartsource/t_chart_select.h"
 #include "chartsource/u_chart_generic.h"

@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/u_stristr.h"
 #include "lakechart/t_lure_cast_internal.h"
 #include "lakechart/u_vyd.h"
 #include "lakechart/vyd_interface.h"
 #include "menu/t_messagebox.h"
 #include "nav/t_nav_actions.h"
-#include "navscreens/t_nav_edit.h"
 #include "runtime/error.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"

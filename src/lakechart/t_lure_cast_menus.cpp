@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "base/u_stristr.h"
 #include "lakechart/t_lure_cast_internal.h"
 #include "menu/t_messagebox.h"
 #include "nav/t_nav_actions.h"
-#include "navscreens/t_nav_edit.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"

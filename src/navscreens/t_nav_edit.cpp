@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "base/u_stristr.h"
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -466,30 +467,3 @@ U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pcName
 }
 
 // ---- Case-insensitive comparisons ---------------------------------------------------------------
-
-namespace {
-
-U8 u8Lower(char c) {
-    const U8 b = (U8)c;
-    return b >= 'A' && b <= 'Z' ? (U8)(b + ('a' - 'A')) : b;
-}
-
-}  // namespace
-
-S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Length) {
-    U32 i = 0;
-    do {
-        const U8 a = u8Lower(s1[i]), b = u8Lower(s2[i]);
-        if (a != b) return a > b ? 1 : -1;
-        if (a == 0) return 0;
-    } while (++i < u32Length);
-    return 0;
-}
-
-S32 T_NAV_EDIT_s32StrcmpIgnoreCase(const char* s1, const char* s2) {
-    for (U32 i = 0;; i++) {
-        const U8 a = u8Lower(s1[i]), b = u8Lower(s2[i]);
-        if (a != b) return a > b ? 1 : -1;
-        if (a == 0) return 0;
-    }
-}

@@ -168,10 +168,6 @@ BOOLEAN T_NAV_EDIT_bSelectLQLakeListSetup(NAV_SELECT_LAKE_FN pSelect, const char
 U32 T_NAV_EDIT_vGetSortedLakeLists(NAV_LAKELIST_SORT_ORDER eSortBy, U16* pu16Indexes, U32 u32Type);
 int T_NAV_EDIT_nCompareLakeListItemsByName(const void* pW1, const void* pW2);
 int T_NAV_EDIT_nCompareLQLakeListItemsByName(const void* pW1, const void* pW2);
-// Byte-wise comparisons with A to Z taken as a to z: 1, -1 at the first difference, 0 when equal.
-// The counted form compares at most u32Length characters, but always the first.
-S32 T_NAV_EDIT_s32StrcmpIgnoreCase(const char* s1, const char* s2);
-S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Length);
 // A lake-chart lake's position (Mercator metres) and chart scale; FALSE, nothing written, for an
 // index the list does not hold.
 BOOLEAN T_NAV_vCopyLakeListPoint(S32 s32Lake, POINT* pPoint, S32* pScale);

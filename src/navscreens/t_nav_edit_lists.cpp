@@ -8,6 +8,7 @@
 #include "base/gp_navig.h"
 #include "base/u_datum.h"
 #include "base/u_nav.h"
+#include "base/u_stristr.h"
 #include "base/u_wstring.h"
 #include "chartsource/u_chart_generic_lakelist.h"
 #include "graphics/g_box.h"

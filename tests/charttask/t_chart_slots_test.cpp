@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/u_stristr.h"
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "charttask/t_chart.h"

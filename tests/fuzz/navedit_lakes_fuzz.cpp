@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/u_stristr.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_lakelist.h"
 #include "chartsource/u_chart_generic_priv.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/u_stristr.h"
 #include "base/u_wstring.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_lakelist.h"
