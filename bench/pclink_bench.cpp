@@ -23,12 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/u_crc16.h"
 #include "platform/dd_uart.h"
 #include "sensors/t_uart.h"
 #include "serial_path.h"
 #include "storage/u_aes.h"
 #include "storage/u_ccittcrc.h"
-#include "storage/u_crc16.h"
 #include "storage/u_xmodem.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/u_crc16.h"
 #include "base/u_nav.h"
 #include "graphics/g_icon.h"
 #include "nav/t_nav_icons.h"
@@ -11,7 +12,6 @@
 #include "navstore/t_nav_twr_internal.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
-#include "storage/u_crc16.h"
 
 using namespace twr;
 

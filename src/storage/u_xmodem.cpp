@@ -1,11 +1,11 @@
 #include "storage/u_xmodem.h"
 
+#include "base/u_crc16.h"
 #include "runtime/h_tick.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_queue.h"
 #include "sensors/t_uart.h"
-#include "storage/u_crc16.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/u_crc16.h"
 #include "fixtures/run_program.h"
 #include "storage/u_ccittcrc.h"
-#include "storage/u_crc16.h"
 #include "storage/u_crcst.h"
 #include "storage/u_hex.h"
 

@@ -8,12 +8,12 @@
 #include <random>
 #include <sstream>
 
+#include "base/u_crc16.h"
 #include "graphics/g_icon.h"
 #include "nav/t_nav_icons.h"
 #include "nav_store_fixture.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
-#include "storage/u_crc16.h"
 
 using namespace navtest;
 

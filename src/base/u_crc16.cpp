@@ -1,4 +1,4 @@
-#include "storage/u_crc16.h"
+#include "base/u_crc16.h"
 
 namespace {
 
