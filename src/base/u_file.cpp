@@ -95,3 +95,13 @@ void U_FILE_vMarkDeviceName(char* pFileName) {
         }
     }
 }
+
+BOOLEAN QZLOG_bRealPath(const char* pcUnitPath, char* pcOut, U32 u32Size) {
+    static const char kData[] = "/usr/tessix";
+    const size_t n = sizeof kData - 1;
+    if (strncmp(pcUnitPath, kData, n) == 0 && (pcUnitPath[n] == '/' || pcUnitPath[n] == 0)) {
+        const int w = snprintf(pcOut, u32Size, "%s%s", L_UTILS_cpGetPathnamePtr(), pcUnitPath + n);
+        return w >= 0 && (U32)w < u32Size ? TRUE : FALSE;
+    }
+    return DD_PATH_cpDevicePath(pcUnitPath, pcOut, u32Size) ? TRUE : FALSE;
+}

@@ -23,3 +23,6 @@ void U_FILE_vIsolateFileName(const char* pcFullName, char* pShortName);
 // Cuts a path in place down to its device folder: a card path ends after its slot digit
 // ("/mnt/mmc1"), any other absolute path becomes "/".
 void U_FILE_vMarkDeviceName(char* pFileName);
+// A path of the unit ("/usr/tessix/..." in the data directory, "/mnt/..." under TESSIX_ROOT) as
+// it is reached here; FALSE when it does not fit into u32Size bytes.
+BOOLEAN QZLOG_bRealPath(const char* pcUnitPath, char* pcOut, U32 u32Size);

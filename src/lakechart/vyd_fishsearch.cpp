@@ -14,8 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include "base/u_file.h"
 #include "lakechart/vyd_utm.h"
-#include "livemap/u_datafilemng_format.h"
 #include "runtime/fs.h"
 #include "runtime/h_tick.h"
 #include "runtime/l_log.h"

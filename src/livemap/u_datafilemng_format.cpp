@@ -8,9 +8,7 @@
 
 #include <cmath>
 
-#include "platform/dd_path.h"
 #include "runtime/fs.h"
-#include "runtime/l_utils.h"
 
 void QZLOG_vDecodeHeader(const U8* p, QZLOG_HEADER* h) {
     h->u32Version = QZLOG_u32Get(p);
@@ -114,14 +112,4 @@ FILE* QZLOG_fpOpenRegular(const char* pcPath) {
     FILE* f = fdopen(fd, "rb");
     if (!f) close(fd);
     return f;
-}
-
-BOOLEAN QZLOG_bRealPath(const char* pcUnitPath, char* pcOut, U32 u32Size) {
-    static const char kData[] = "/usr/tessix";
-    const size_t n = sizeof kData - 1;
-    if (strncmp(pcUnitPath, kData, n) == 0 && (pcUnitPath[n] == '/' || pcUnitPath[n] == 0)) {
-        const int w = snprintf(pcOut, u32Size, "%s%s", L_UTILS_cpGetPathnamePtr(), pcUnitPath + n);
-        return w >= 0 && (U32)w < u32Size ? TRUE : FALSE;
-    }
-    return DD_PATH_cpDevicePath(pcUnitPath, pcOut, u32Size) ? TRUE : FALSE;
 }

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "base/u_file.h"
 #include "runtime/types.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the log files are read in place");
@@ -82,6 +83,3 @@ U64 QZLOG_u64NameKey(const char* pcName);
 BOOLEAN QZLOG_bJoin(char* pcOut, const char* pcFolder, const char* pcName);
 // Opens a regular file for reading; none for anything else (folders, devices, pipes).
 FILE* QZLOG_fpOpenRegular(const char* pcPath);
-// A path of the unit ("/usr/tessix/..." in the data directory, "/mnt/..." under TESSIX_ROOT) as
-// it is reached here; FALSE when it does not fit into u32Size bytes.
-BOOLEAN QZLOG_bRealPath(const char* pcUnitPath, char* pcOut, U32 u32Size);
