@@ -29,6 +29,13 @@ enum U_CHART_GENERIC_CHART_SOURCE_MODE : U32 {
 };
 typedef U_CHART_GENERIC_CHART_SOURCE_MODE CHART_SOURCE_MODE;
 
+// The render dispatcher's request to the card task (CMD_ID_LOAD_TARNMARK_IMAGE): read the chart
+// picture of the point-of-sale mode into pBitmap.
+struct MSG_LOAD_TARNMARK_IMAGE {
+    GENERIC_MESSAGE header;
+    BITMAP* pBitmap;
+};
+
 // Status words of a render.
 constexpr U32 U_CHART_GENERIC_STATUS_OK = 0x80000000u;
 constexpr U32 U_CHART_GENERIC_STATUS_NO_SOURCE = 0x8100u;

@@ -16,6 +16,7 @@
 
 #include "base/u_file.h"
 #include "base/u_wstring.h"
+#include "chartsource/u_chart_generic.h"
 #include "graphics/g_color.h"
 #include "livemap/u_livemapper.h"
 #include "menu/u_dialog.h"

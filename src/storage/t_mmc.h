@@ -52,11 +52,6 @@ struct VOL_INFO {
     U32 u32FreeKB;
 };
 
-struct MSG_LOAD_TARNMARK_IMAGE {
-    GENERIC_MESSAGE header;
-    BITMAP* pBitmap;
-};
-
 // ---- The task -------------------------------------------------------------------------------
 
 void T_MMC_vMain(void);
