@@ -12,7 +12,6 @@
 #include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "charttask/t_chart.h"
-#include "nav/t_nav.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -20,8 +19,9 @@
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
+#include "runtime/system_state.h"
 #include "runtime/u_convert.h"
-#include "storage/t_mmc.h"
+#include "view/t_nav_view.h"
 
 std::atomic<U32> s_ChartInstanceType{CSM_VOSSARTBASEMAP};
 U_CHART_GENERIC_ChartInstance_Tarnmark s_ChartInstance_Tarnmark;

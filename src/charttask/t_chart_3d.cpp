@@ -14,7 +14,6 @@
 #include "charttask/t_chart_persp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_color.h"
-#include "nav/t_nav.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -26,6 +25,7 @@
 #include "runtime/lsvc_objects.h"
 #include "terrain/dam_cache.h"
 #include "terrain/dam_lib.h"
+#include "view/t_nav_view.h"
 #include "view/t_view.h"
 
 tsDisplay s_Display;

@@ -13,11 +13,11 @@
 #include "charttask/t_chart_task.h"
 #include "graphics/raster/gp_gl.h"
 #include "lakechart/chartlib.h"
-#include "nav/t_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "view/t_nav_view.h"
 #include "view/u_view.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_mapchoice.h"
 #include "graphics/raster/gp_gl.h"
-#include "nav/t_nav.h"
 #include "runtime/l_clock.h"
+#include "view/t_nav_view.h"
 #include "view/t_view.h"
 #include "view/u_view.h"
 

@@ -8,16 +8,16 @@
 #include "charttask/t_chart_mapchoice.h"
 #include "charttask/t_chart_persp.h"
 #include "charttask/t_chart_persp_land.h"
-#include "charttask/t_chart_task.h"
 #include "charttask/t_chart_services.h"
+#include "charttask/t_chart_task.h"
 #include "charttask/t_chart_view.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "graphics/g_line.h"
 #include "menu/t_info.h"
-#include "nav/t_nav.h"
 #include "nav/t_nav_highway.h"
 #include "runtime/h_database.h"
+#include "view/t_nav_view.h"
 
 const COLOR acPremiumCustomPaletteBlackBackground[8] = {0xDEBA, 0xDEBA, 0xDEBA, 0xFFFF,
                                                         0xFFF5, 0xFFAB, 0x0000, 0xFFFF};

@@ -5,8 +5,8 @@
 #include "charttask/t_chart_grid.h"
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_slots.h"
-#include "nav/t_nav.h"
 #include "runtime/h_database.h"
+#include "view/t_nav_view.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include "graphics/g_color.h"
 #include "livemap/u_livemapper.h"
 #include "menu/t_info.h"
-#include "nav/t_nav.h"
 #include "nav/t_nav_overlay.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
@@ -29,6 +28,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_mail.h"
 #include "texts/u_text_chart.h"
+#include "view/t_nav_view.h"
 
 S32 s_s32hasQuarvisOnChartImageMain;
 S32 s_s32hasQuarvisOnChartImageRight;

@@ -10,7 +10,6 @@
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_windows.h"
-#include "nav/t_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
@@ -20,6 +19,7 @@
 #include "sonar/s_fresamp.h"
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_process.h"
+#include "view/t_nav_view.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "menu/t_info_icons.h"
 #include "menu/t_info_layers.h"
 #include "menu/t_info_layers_internal.h"
-#include "nav/t_nav.h"
 #include "navscreens/castro.h"
 #include "navscreens/t_nav_infobox.h"
 #include "texts/u_text_info.h"
+#include "view/t_nav_view.h"
 
 using namespace tinfo_layers;
 

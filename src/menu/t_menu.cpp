@@ -13,7 +13,6 @@
 #include "graphics/g_truetype.h"
 #include "menu/t_menu_internal.h"
 #include "menu/t_messagebox.h"
-#include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
@@ -32,6 +31,7 @@
 #include "texts/u_text_menu.h"
 #include "texts/u_text_system.h"
 #include "texts/u_text_view.h"
+#include "view/t_nav_view.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 

@@ -12,7 +12,6 @@
 #include "menu/t_menu.h"
 #include "menu/t_menu_internal.h"
 #include "menu/t_messagebox.h"
-#include "nav/t_nav.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -30,6 +29,7 @@
 #include "texts/u_text_menu.h"
 #include "texts/u_text_system.h"
 #include "texts/u_text_view.h"
+#include "view/t_nav_view.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 

@@ -16,10 +16,10 @@
 #include "graphics/g_truetype.h"
 #include "menu/t_info.h"
 #include "menu/u_dialog_icons.h"
-#include "nav/t_nav.h"
 #include "runtime/l_log.h"
 #include "runtime/model.h"
 #include "texts/u_text_info.h"
+#include "view/t_nav_view.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
 #include "menu/t_info.h"
-#include "nav/t_nav.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "texts/u_text.h"
 #include "texts/u_text_info.h"
+#include "view/t_nav_view.h"
 
 namespace {
 

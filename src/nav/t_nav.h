@@ -7,6 +7,7 @@
 #include "nav/t_nav_main.h"
 #include "runtime/message.h"
 #include "runtime/system_state.h"
+#include "view/t_nav_view.h"
 #include "view/u_view.h"
 
 // The start-up of the task, called once by T_NAV_vMain before the loop.
@@ -66,18 +67,6 @@ void T_NAV_vSetBusyNotice(BOOLEAN notice);
 // Layer draw functions (view task).
 void T_NAV_vBusyNoticeDisplay(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 void T_NAV_vBusyFormatNoticeDisplay(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
-
-// View predicates: whether a view (UNKNOWN_VIEW = the current one) and split pane (UNKNOWN_VIEW =
-// the current one) belong to the navigation task's chart panes.
-BOOLEAN T_NAV_bIsMyView(S32 s32View, S32 s32Split);
-BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
-BOOLEAN T_NAV_bIsMyChartCursorView(S32 s32View, S32 s32Split);
-BOOLEAN T_NAV_bIsMyChartMainView(S32 s32View, S32 s32Split);
-BOOLEAN T_NAV_bIsMySkyViewView(LAYER_ID eView);
-BOOLEAN T_NAV_bIsMySkyViewCursorView(S32 s32View, S32 s32Split);
-BOOLEAN T_NAV_bIsMyChartPlusChartView(LAYER_ID eView);
-BOOLEAN T_NAV_bIsMyChartPlusChartLeftView(S32 s32View, S32 s32Split);
-BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID eView);
 
 // One row of scale-bar lengths: the texts of the three divisions, the unit and the metres of the
 // first division.

@@ -7,7 +7,6 @@
 
 #include "base/u_datum.h"
 #include "base/u_magvar.h"
-#include "nav/t_nav.h"
 #include "nav/t_nav_chartmenus.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_tick.h"
@@ -18,6 +17,7 @@
 #include "sensors/t_nmea_diag.h"
 #include "sensors/t_nmea_fields.h"
 #include "sensors/t_nmea_internal.h"
+#include "view/t_nav_view.h"
 
 namespace {
 

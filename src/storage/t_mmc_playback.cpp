@@ -15,7 +15,6 @@
 #include "base/gp_navig.h"
 #include "base/u_datum.h"
 #include "history/t_n_history_playback.h"
-#include "nav/t_nav.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -25,6 +24,7 @@
 #include "storage/t_mmc.h"
 #include "storage/t_mmc_files.h"
 #include "storage/t_mmc_internal.h"
+#include "view/t_nav_view.h"
 #include "view/t_view.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Which views and split panes belong to the navigation task's chart panes.
 
-#include "nav/t_nav.h"
+#include "view/t_nav_view.h"
 
 namespace {
 
