@@ -1,7 +1,5 @@
 #include "history/t_n_history.h"
 
-#include <initializer_list>
-
 #include "history/t_n_history_fishing.h"
 #include "history/t_n_history_state.h"
 #include "menu/t_menu.h"
@@ -14,16 +12,6 @@
 
 namespace {
 
-LAYER_ID resolve(LAYER_ID v) {
-    return v == UNKNOWN_VIEW ? U_VIEW_eCurrentView() : v;
-}
-
-bool in(LAYER_ID v, std::initializer_list<S32> list) {
-    for (S32 x : list)
-        if (x == (S32)v) return true;
-    return false;
-}
-
 void askFishingMode(void (*pYes)(void)) {
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
     T_MESSAGEBOX_vSetupConfMessageNoTitle(Fishing_Mode_String1[nCurrentLanguage()],
@@ -32,38 +20,6 @@ void askFishingMode(void (*pYes)(void)) {
 }
 
 }  // namespace
-
-BOOLEAN T_N_HISTORY_bIsNadrelImageViewWithoutSplit(LAYER_ID eView) {
-    return in(resolve(eView), {23, 26, 39, 40, 54, 59, 61});
-}
-
-BOOLEAN T_N_HISTORY_bIsLatrelImageViewWithoutSplit(LAYER_ID eView) {
-    return in(resolve(eView), {24, 36, 39, 40, 61});
-}
-
-BOOLEAN T_N_HISTORY_bInLatrelImageView(void) {
-    const LAYER_ID view = U_VIEW_eCurrentView();
-    const SPLIT_WINDOW_TYPE pane = U_VIEW_eCurrentSplit();
-    if (in(view, {24, 36})) return TRUE;
-    if (in(view, {39, 40})) return pane == SPLIT_LEFT_WINDOW;
-    return view == CHART_ON_LEFT_PLUS_VK_WK_ON_RIGHT_VIEW_PRIORITY && pane == SPLIT_RIGHT_WINDOW;
-}
-
-BOOLEAN T_N_HISTORY_bInNadrelImageView(void) {
-    const LAYER_ID view = U_VIEW_eCurrentView();
-    const SPLIT_WINDOW_TYPE pane = U_VIEW_eCurrentSplit();
-    if (view == NADRELIMAGING_VIEW_PRIORITY) return TRUE;
-    if (in(view, {26, 39, 40, 59, 61})) return pane == SPLIT_RIGHT_WINDOW;
-    return in(view, {37, 54}) && pane == SPLIT_LEFT_WINDOW;
-}
-
-BOOLEAN T_N_HISTORY_bIsSideOrDownView(LAYER_ID eView) {
-    return in(eView, {23, 24, 26, 36, 39, 40, 54, 56, 59, 61});
-}
-
-BOOLEAN T_N_HISTORY_bIs2DiewWithoutSplit(LAYER_ID eView) {
-    return in(resolve(eView), {21, 22, 26, 29, 30, 32, 53, 63, 68, 69, 70, 71, 72, 73, 76, 77});
-}
 
 BOOLEAN T_N_HISTORY_bGetNon360VKOrQuadViewLastVisited(void) {
     return TRUE;

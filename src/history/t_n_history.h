@@ -4,16 +4,9 @@
 // take no lock and may be called from any task.
 
 #include "runtime/types.h"
+#include "view/t_n_history_view.h"
 #include "view/u_view.h"
 
-// View predicates; eView UNKNOWN_VIEW (-3) means the current view where noted.
-BOOLEAN T_N_HISTORY_bIsNadrelImageViewWithoutSplit(LAYER_ID eView);  // -3: current
-BOOLEAN T_N_HISTORY_bIsLatrelImageViewWithoutSplit(LAYER_ID eView);  // -3: current
-// The current view and pane show side-looking / down-looking imaging.
-BOOLEAN T_N_HISTORY_bInLatrelImageView(void);
-BOOLEAN T_N_HISTORY_bInNadrelImageView(void);
-BOOLEAN T_N_HISTORY_bIsSideOrDownView(LAYER_ID eView);     // -3 is not resolved: FALSE
-BOOLEAN T_N_HISTORY_bIs2DiewWithoutSplit(LAYER_ID eView);  // -3: current
 BOOLEAN T_N_HISTORY_bGetNon360VKOrQuadViewLastVisited(void);
 // The trolling-probe readings are never shown.
 BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void);
