@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "chartsource/u_chart_cache.h"
 #include "frame_timing.h"
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "chart_file_cold.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/vkit_ports.h"

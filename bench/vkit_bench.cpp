@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "chart_file_cold.h"
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/vkit_db.h"
 #include "frame_timing.h"

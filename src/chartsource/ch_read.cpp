@@ -1,5 +1,5 @@
 // Readers of the vector chart kit (see the header).
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -3,7 +3,7 @@
 
 #include <math.h>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "vectorkit/gp2chart.h"
 
 namespace ch2 {

@@ -4,7 +4,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 
 namespace {
 

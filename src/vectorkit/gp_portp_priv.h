@@ -2,7 +2,7 @@
 // Helpers shared by the port database modules: card reads at an address, table geometry with its
 // bounds, site records and texts.
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "vectorkit/gp_portp.h"
 
 namespace bp {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "vectorkit/gp2chart.h"
 
 namespace {

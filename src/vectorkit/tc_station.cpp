@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 
 namespace {
 

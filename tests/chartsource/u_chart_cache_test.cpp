@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/vector_charts.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"

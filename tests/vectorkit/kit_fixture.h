@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/vkit_db.h"
 #include "vectorkit/gp2chart.h"

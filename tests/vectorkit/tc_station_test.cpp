@@ -3,7 +3,7 @@
 #include "tc_station_fixture.h"
 #include "vectorkit/tc_ba_station.h"
 
-#include "chartsource/ch_read.h"
+#include "vectorkit/ch_read.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_util.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The readers through which the vector chart kit and its data services read chart files: at an
-// address of a file slot of the block cache, or from a byte cursor in memory. Every reader
-// advances the address or cursor by what it consumed; multi-byte values are little-endian.
+// address of a file slot of the block cache, or from a byte cursor in memory. The kit declares
+// them; the chart sources, which own the block cache, define them (chartsource/ch_read.cpp). Every
+// reader advances the address or cursor by what it consumed; multi-byte values are little-endian.
 //
 // A file reader that cannot deliver (free or unknown slot, a failed load, bytes past the end of
 // the file) does not return: it releases the cache mutex it took and goes back to the calling
