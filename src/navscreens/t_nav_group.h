@@ -6,6 +6,7 @@
 // visibility marks of the chart overlays and answers the store's call-backs.
 
 #include "base/u_nav_twr.h"
+#include "navstore/t_nav_group_names.h"
 #include "runtime/types.h"
 #include "view/u_keyboard.h"
 
@@ -45,16 +46,7 @@ void T_NAV_GROUP_vSetNavUIRawNoteLeftWithTimeout(const char* pcText, U32 u32Coun
 // The same for a text in the language's form (wide in the wide languages), centred or left-aligned.
 void T_NAV_GROUP_vSetNavUITextNoteWithTimeout(const char* pcText, U32 u32Countdown, BOOLEAN bLeft);
 
-// ---- Default names, visibility, hooks ----------------------------------------------------------
-// "WP%03d" ("IC%03d" in ice mode) of one above the highest counter in use, written to "SWID".
-// The text stays valid until the next call.
-char* T_NAV_GROUP_pGetDefaultWaypointName(void);
-// The same number as "%03d" in wide characters.
-char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);
-// "RT%03d" ("RT%02d" wide) of the first free route slot + 1; null when all 50 are used.
-char* T_NAV_GROUP_pGetDefaultRouteName(void);
-// "SGID" + 1 (1 when absent).
-void T_NAV_GROUP_vUpdateGroupNameCounter(void);
+// ---- Visibility, hooks ----------------------------------------------------------------------
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void);
 void T_NAV_GROUP_vCheckWPVisible(U16 u16Group);
 void T_NAV_GROUP_vSetWaypointVisible(int n);

@@ -6,6 +6,7 @@
 // task) and the export's reading of the chosen ids (card task).
 
 #include "base/u_nav_twr.h"
+#include "navstore/t_nav_group_names.h"
 #include "runtime/types.h"
 
 // ---- The card export's request ------------------------------------------------------------------
@@ -26,9 +27,6 @@ void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count);
 U32 T_NAV_GROUP_u32HeldForDiscard(U16* pLinks, U32 u32Max);
 
 // ---- Zone copies (the store's link function calls the first) ------------------------------------
-// The lowest slot (0-2999) holding a waypoint of status 1 or 3 equal to the record in zone, status,
-// icon, depth, time, position and name; NAV_NO_INDEX when none.
-U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
 // The id to link into a group of the zone: a copy in that zone or the id itself; NAV_NO_INDEX for
 // a waypoint or route that does not exist.
 U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bNotShared, U16 u16Group, U16 u16Link);

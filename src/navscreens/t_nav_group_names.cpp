@@ -1,35 +1,20 @@
-// Waypoint manager: default names and their counters, the waypoints of visible groups, and the
-// small hooks the navigation task calls.
+// Waypoint manager: the waypoints of visible groups, and the small hooks the navigation task calls.
+// The default names live with the store (navstore/t_nav_group_names).
 
-#include <stdio.h>
 #include <string.h>
 
-#include "base/u_wstring.h"
 #include "nav/t_nav.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
-#include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 
 namespace {
 
-char Default_Waypoint_Name[20];
-char s_acWideWaypointName[20];
-char Default_Route_Name[20];
-S32 s_s32OldWaypointCount2Name = 0;
-
 BOOLEAN s_bWaypointInVisibleGroup[MAX_WAYPOINTS];
 BOOLEAN s_u8GroupScanFlag[3050];
 U32 s_u32ScanSteps = 0;
-
-S32 nextWaypointNumber() {
-    s_s32OldWaypointCount2Name = T_NAV_s32GetMaxWayPointCounter();
-    const S32 next = s_s32OldWaypointCount2Name + 1;
-    H_DATABASE_bUpdateValueS32(FCC("SWID"), next, P_NORMAL);
-    return next;
-}
 
 void markRoute(U16 id) {
     const ROUTE* r = T_NAV_GROUP_pRoute(id);
@@ -40,39 +25,6 @@ void markRoute(U16 id) {
 }
 
 }  // namespace
-
-char* T_NAV_GROUP_pGetDefaultWaypointName(void) {
-    BOOLEAN ice = FALSE;
-    if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &ice)) ice = FALSE;
-    snprintf(Default_Waypoint_Name, sizeof Default_Waypoint_Name, ice ? "IC%03d" : "WP%03d", (int)nextWaypointNumber());
-    return Default_Waypoint_Name;
-}
-
-char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void) {
-    char digits[12];
-    snprintf(digits, sizeof digits, "%03d", (int)nextWaypointNumber());
-    U_WSTRING_vAscii2Unicode(s_acWideWaypointName, digits, sizeof s_acWideWaypointName, TRUE);
-    return s_acWideWaypointName;
-}
-
-char* T_NAV_GROUP_pGetDefaultRouteName(void) {
-    const U16 slot = T_NAV_u16FindAvailableRoute(FALSE);
-    if (slot == NAV_NO_INDEX) return nullptr;
-    char narrow[12];
-    if (U_WSTRING_bIsUnicodeLanguage()) {
-        snprintf(narrow, sizeof narrow, "RT%02d", slot + 1);
-        U_WSTRING_vAscii2Unicode(Default_Route_Name, narrow, sizeof Default_Route_Name, TRUE);
-    } else {
-        snprintf(Default_Route_Name, sizeof Default_Route_Name, "RT%03d", slot + 1);
-    }
-    return Default_Route_Name;
-}
-
-void T_NAV_GROUP_vUpdateGroupNameCounter(void) {
-    S32 n = 1;
-    if (!H_DATABASE_bFetchS32(FCC("SGID"), &n)) n = 1;
-    H_DATABASE_bUpdateValueS32(FCC("SGID"), n + 1, P_NORMAL);
-}
 
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void) {
     // The nav task walks the store while other tasks add and remove its items: under the store's

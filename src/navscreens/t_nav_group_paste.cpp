@@ -106,20 +106,6 @@ U16 pasteCopyGroup(U16 group, U16 parent, bool zone, U32 depth, std::vector<U16>
 
 }  // namespace
 
-U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint) {
-    if (!pWaypoint) return NAV_NO_INDEX;
-    for (U16 i = 0; i < MAX_WAYPOINTS; i++) {
-        const WAYPOINT* w = T_NAV_pGetWaypoint(i);
-        if (!w || (w->u8Status != WPT_STATUS_WAYPOINT && w->u8Status != WPT_STATUS_MOB)) continue;
-        if (w->bWpNotShared == pWaypoint->bWpNotShared && w->u8Status == pWaypoint->u8Status &&
-            w->u8Icon == pWaypoint->u8Icon && w->u16Depth == pWaypoint->u16Depth &&
-            w->u32DateTime == pWaypoint->u32DateTime && w->pt.x == pWaypoint->pt.x &&
-            w->pt.y == pWaypoint->pt.y && memcmp(w->sName, pWaypoint->sName, NAV_WAYPOINT_NAME_SIZE) == 0)
-            return i;
-    }
-    return NAV_NO_INDEX;
-}
-
 U16 T_NAV_GROUP_u16CopyRouteContent(ROUTE* pRoute) {
     if (!pRoute) return NAV_NO_INDEX;
     ROUTE r{};

@@ -8,7 +8,7 @@
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
 #include "nav/t_nav.h"
-#include "navscreens/t_nav_group.h"
+#include "navstore/t_nav_group_names.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr_internal.h"
 #include "runtime/h_database.h"
