@@ -12,6 +12,7 @@ An edge counts include lines (`#include "folder/..."` or `<folder/...>`), one pe
 """
 import os
 import re
+import signal
 import sys
 from collections import defaultdict
 
@@ -148,4 +149,6 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    # Read through a pipe that closes early (head): end quietly.
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
     sys.exit(main(sys.argv))
