@@ -121,8 +121,8 @@ void vFillRecord(const Call& c, CHART_IMAGE* rec, S32 ppm, S32 suit, const char*
     rec->Chart_Type = (U8)c.eStored;
 }
 
-// A map context that frames the engine's image: a whole-world map of 2^(12 - scale) pixels a metre whose
-// view is the 1024 x 768 image around the centre.
+// A map context that frames the engine's or the lake chart library's image: a whole-world map of 2^(12 -
+// scale) pixels a metre whose view is the 1024 x 768 image around the centre.
 void vEngineFrame(MAPCONTEXT2* m, POINT centre, S32 scale) {
     T_CHART_vInitializeMapContext(m, T_CHART_IMAGE_WIDTH, T_CHART_IMAGE_HEIGHT);
     MAPHEADER2& h = m->sMapHeader;
@@ -141,7 +141,8 @@ void vEngineFrame(MAPCONTEXT2* m, POINT centre, S32 scale) {
     m->sMapView.sRightTopInMM = {(S32)T_CHART_s64WrapX((S64)centre.x + hx), centre.y + hy};
 }
 
-// The engine's render of an image framed by vEngineFrame, under mutex 104.
+// The render of the engine or the lake chart library into an image framed by vEngineFrame, under
+// mutex 104.
 ERRORCODE eEngineRender(const Call& c, NAV_VIEW_INFO* v, S32* pPercentage) {
     const LAYER_ID view = U_VIEW_eCurrentView();
     const bool right = c.eType == CHART_TYPE_MAIN && view == CHART_PLUS_CHART_VIEW_PRIORITY;
@@ -163,10 +164,10 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
                                              &rec->MapContext, &v.ptCenterRel, T_CHART_s32AllowedOverzoom(),
                                              &suit, &coveredByView, TRUE, c.bOldEyes);
     const MAPVIEW2& mv = rec->MapContext.sMapView;
-    // The chart engine draws its own charts: without a vector-kit map of the place its image is framed
-    // by the view alone.
+    // The chart engine and the lake chart library draw their own charts: without a vector-kit map of
+    // the place (a unit without built-in vector charts) their image is framed by the view alone.
     const bool engineFrame = (rc != CH2_SUCCESS || mv.sLeftBottomInMM.y == mv.sRightTopInMM.y) &&
-                             U_CHART_GENERIC_bIsChartVossart();
+                             (U_CHART_GENERIC_bIsChartVossart() || U_CHART_GENERIC_bIsChartTarnmark());
     if (engineFrame) {
         vEngineFrame(&rec->MapContext, v.ptOffsetCenterMM, (S32)c.scale);
         suit = T_CHART_SUIT_CENTRE;

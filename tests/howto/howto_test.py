@@ -10,6 +10,7 @@ a new how-to gets its test.
 """
 
 import argparse
+import fcntl
 import json
 import math
 import os
@@ -279,8 +280,23 @@ class Checkout:
 
     def sample_harbour(self):
         """The sample harbour's charts in the internal storage, as the first scripts/run (with its
-        simulated receiver, which the cases leave out) writes them into a user's checkout."""
-        self.shell("build/release/tools/harbour_gen var/root", timeout=120)
+        simulated receiver, which the cases leave out) writes them into a user's checkout. It is
+        set-up, not a how-to's text: the first case of a build tree runs the tree's harbour_gen into
+        a folder of the tree, the cases running beside it wait for that, and each copies it."""
+        gen = os.stat(os.path.join(self.build, "tools/harbour_gen"))
+        cache = os.path.join(self.build, "tests/howto/sample-harbour")
+        made = os.path.join(cache, f"{gen.st_mtime_ns}-{gen.st_size}")
+        os.makedirs(cache, exist_ok=True)
+        with open(os.path.join(cache, "lock"), "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            if not os.path.isdir(made):
+                # An older harbour_gen's harbour, or one a stopped case left half written.
+                for old in os.listdir(cache):
+                    if old != "lock":
+                        shutil.rmtree(os.path.join(cache, old), ignore_errors=True)
+                self.shell(f"build/release/tools/harbour_gen '{made}.part'", timeout=120)
+                os.rename(made + ".part", made)
+        self.shell(f"mkdir -p var/root && cp -a '{made}/.' var/root/")
 
     def first_run(self):
         """A first run ended by power-off, after which stored settings stay."""
@@ -1842,6 +1858,91 @@ def case_chart_panes(co, blocks):
     unit.interrupt()
 
 
+# Colours of the chart pane of a chart view (below the status strings, left of nothing): how many
+# pixels have each of the colours asked for, counted in the system's interpreter when this one has no
+# Pillow.
+PANE_COLOURS = r"""
+import json, sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB").crop((0, 40, 800, 420))
+counts = {}
+for p in im.getdata():
+    counts[p] = counts.get(p, 0) + 1
+wanted = json.loads(sys.argv[2])
+out = {name: sum(n for c, n in counts.items() if all(abs(a - b) <= 8 for a, b in zip(c, rgb)))
+       for name, rgb in wanted.items()}
+out["bluish"] = sum(n for (r, g, b), n in counts.items() if b >= 248 and abs(r - g) < 8 and n > 400)
+out["shades"] = sum(1 for (r, g, b), n in counts.items() if b >= 248 and abs(r - g) < 8 and n > 400)
+print(json.dumps(out))
+"""
+
+
+def pane_colours(path, wanted):
+    for python in (sys.executable, "/usr/bin/python3"):
+        out = subprocess.run([python, "-c", PANE_COLOURS, path, json.dumps(wanted)], capture_output=True, text=True)
+        if out.returncode == 0:
+            return json.loads(out.stdout)
+        if "No module named 'PIL'" not in out.stderr:
+            raise Failure(out.stderr)
+    raise Failure("no python3 with Pillow (python3-pil)")
+
+
+# The land of each kind of chart in the pane, and the lake chart library's background.
+ENGINE_LAND, VECTOR_LAND, LAKE_LAND, LAKE_OUTSIDE = (206, 186, 123), (255, 255, 173), (181, 166, 99), (66, 65, 66)
+
+
+def case_harbour_cards(co, blocks):
+    vector, out, lake, fed = blocks
+    # The harbour as the first scripts/run writes it; then the boat in it by a fed fix, in the chart
+    # view, as the cases that feed fixes do (TESSIX_GPS=).
+    co.sample_harbour()
+    co.first_run()
+    setting = "TESSIX_CWD=$PWD/var/data build/release/tools/set_setting SVEW 41"
+    run = "TESSIX_GPS= TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run"
+    unit, feed = chart_run(co, setting, run, fix=("6006.720,N", "02448.000,E"))
+    colours = {"engine": ENGINE_LAND, "vector": VECTOR_LAND, "lake": LAKE_LAND, "outside": LAKE_OUTSIDE}
+    seen = {}
+
+    def shows(test):
+        def check():
+            seen.update(pane_colours(fresh_shot(co, "pane.png", time.time() - 0.5), colours))
+            return test(seen)
+        return check
+    expect(co.eventually(shows(lambda c: c["engine"] > 1000), timeout=60), f"no engine chart at the start: {seen}")
+    mark = len(unit.log())
+    co.shell(vector)
+    unit.wait_log(r"vector chart card 0: HELSINKI", after=mark)
+    expect(co.eventually(shows(lambda c: c["vector"] > 2000 and c["engine"] < 100), timeout=60),
+           f"the vector chart card is not in the chart pane: {seen}")
+    mark = len(unit.log())
+    co.shell(out)
+    unit.wait_log(r"update CSL0 -1", after=mark)
+    mark = len(unit.log())
+    co.shell(lake)
+    unit.wait_log(r"update CSL0 4", after=mark)
+    # Off the lake the library's background, never a white pane.
+    expect(co.eventually(shows(lambda c: c["outside"] > 100000), timeout=60),
+           f"the lake card's background is not in the chart pane: {seen}")
+    unit.interrupt()
+    co.stop(feed)
+    # On the lake, as the guide's fix puts the boat there.
+    printf, start, loop = fed.split(" > var/fix.nmea\n")[0], *fed.split(" > var/fix.nmea\n")[1].split("\n")
+    expect(start == "TESSIX_GPS= scripts/run &" and loop == "while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5",
+           fed)
+    co.shell(printf + " > var/fix.nmea")
+    with open(co.path("var/fix.nmea"), "rb") as f:
+        sentences = f.read().decode("ascii").split("\r\n")
+    for line in sentences[:2]:
+        body, _, check = line[1:].partition("*")
+        expect(int(check, 16) == _checksum(body.encode()), f"bad checksum: {line}")
+    fields = sentences[0].split(",")
+    unit, feed = chart_run(co, setting, run, fix=(",".join(fields[3:5]), ",".join(fields[5:7])))
+    expect(co.eventually(shows(lambda c: c["lake"] > 5000 and c["shades"] >= 3 and c["outside"] < 1000), timeout=60),
+           f"the lake is not in the chart pane: {seen}")
+    unit.interrupt()
+    co.stop(feed)
+
+
 def case_sky_3d(co, blocks):
     block, fix = blocks
     card, chart, dataset, setting, run = block.split("\n")
@@ -1933,6 +2034,10 @@ CASES = {
     "chart_panes": ([("Chart overlays", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"), ("Chart overlays", "printf")],
                     case_chart_panes),
     "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
+    "harbour_cards": ([("The sample harbour's cards", "cp -r var/root/cards/helsinki"),
+                       ("The sample harbour's cards", "rm -r var/root/dev/mmcblk0"),
+                       ("The sample harbour's cards", "cp -r var/root/cards/lohja"),
+                       ("The sample harbour's cards", "printf")], case_harbour_cards),
     "card_kinds": ([("Card kinds and the map source", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")],
                    case_card_kinds),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
@@ -2013,6 +2118,7 @@ CASES = {
 # Programs a case runs besides tessix and set_setting.
 EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
                   "sky_3d": ["tools/terrain_gen", "tools/harbour_gen"], "chart_panes": ["tools/harbour_gen"],
+                  "harbour_cards": ["tools/harbour_gen"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
