@@ -542,8 +542,11 @@ def case_software_update(co, blocks):
     unit.press_until("left", r"Update confirmed", timeout=10, tries=5, what="LEFT on the second question",
                      ended_ok=True)
     unit.wait_exit(20, timeout=60)
-    expect(co.read("var/root/tmp/up_fname.txt") == co.path("var/root/mnt/mmc0/UPDATE.BIN"),
-           "the hand-over file does not name the update")
+    # The update is handed over as the unit's own copy of the verified bytes, not as the card's file.
+    staged = co.path("var/root/tmp/tessix/update.bin")
+    expect(co.read("var/root/tmp/up_fname.txt") == staged, "the hand-over file does not name the unit's copy")
+    with open(staged, "rb") as a, open(co.path("var/root/mnt/mmc0/UPDATE.BIN"), "rb") as b:
+        expect(a.read() == b.read(), "the copy handed over is not the update")
 
 
 def case_vector_cards(co, blocks):
@@ -1227,9 +1230,10 @@ def case_lake_card_slots(co, blocks):
         expect(len(found) == lakes, f"card {device}: {found}")
         for name in ("setup.bin", "QMminfo.txt", "QMmdata.bin", "lakelist.txt"):
             expect(os.path.isfile(os.path.join(folder, found[0], "tkmark", name)), f"card {device}: no {name}")
-        # The chart the library opens, under the name it opens.
+        # The chart the library opens: in the same folder, which the unit finds as "Tkmark/" too (a
+        # card's names match in any letter case).
         for name in ("QMgrddef.bin", "QM1A.bin", "fonts.txt"):
-            expect(os.path.isfile(os.path.join(folder, found[0], "Tkmark", name)), f"card {device}: no chart {name}")
+            expect(os.path.isfile(os.path.join(folder, found[0], "tkmark", name)), f"card {device}: no chart {name}")
 
 
 def case_vkit_search(co, blocks):
