@@ -260,6 +260,31 @@ TEST(S52Cases, TheStandardsSymbologyDrawnAndDumped) {
          {"between 5.0000 m and 10.0000 m, dashed\n"},
          {},
          [&](const Frame& f) { return f.runs("DEPSC", 128, 20, 128, 490) > 10; }},
+        // Areas that meet on the tiles' cut at x 256: each tile holds one side of the edge, its
+        // stretch along the cut masked; the other side is the next tile's area.
+        {"5-10 and 10-20 m meeting on the tiles' cut at safety 10",
+         {depths(5, 10, 0, 0, 256, 512), depths(10, 20, 256, 0, 512, 512)},
+         {10},
+         {"along (256.0000, 0.0000) to (256.0000, 256.0000) between 5.0000 m and 10.0000 m\n",
+          "along (0.0000, 0.0000) to (0.0000, 256.0000) between 10.0000 m and 5.0000 m\n"},
+         {},
+         [&](const Frame& f) { return f.count("DEPSC", 253, 20, 259, 490) > 2 * 470; }},
+        {"10-20 and 20-50 m meeting on the tiles' cut at safety 10",
+         {depths(10, 20, 0, 0, 256, 512), depths(20, 50, 256, 0, 512, 512)},
+         {10},
+         {},
+         {"along ("},
+         [&](const Frame& f) {
+             return f.is(60, 100, "DEPDW") && f.is(400, 100, "DEPDW") &&
+                    f.count("DEPSC", 0, 0, 511, 511) == 0;
+         }},
+        // Deep water whose neighbouring tile holds no area along the cut: unsurveyed beyond.
+        {"deep water beside a tile without areas",
+         {depths(20, 50, 0, 0, 256, 512), area("LNDARE", {}, 400, 100, 450, 150)},
+         {10},
+         {"along (256.0000, 0.0000) to (256.0000, 256.0000) between 20.0000 m and land\n"},
+         {},
+         [&](const Frame& f) { return f.count("DEPSC", 253, 20, 259, 490) > 470; }},
         // Land beside deep water: the edge of safe water.
         {"deep water at the coast",
          {area("LNDARE", {}, 0, 0, 128, 512), depths(20, 50, 128, 0, 512, 512)},

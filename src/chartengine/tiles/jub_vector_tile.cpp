@@ -280,6 +280,27 @@ QSharedPointer<JubVectorTile> JubVectorTile::Create() {
     return tile;
 }
 
+QSharedPointer<JubBaseVectorTile> JubVectorTile::neighbourAcross(int edge) const {
+    const JubFilePtr file = m_jubFile.toStrongRef();
+    const int level = m_tileId.GetLevel();
+    if (!file || level < 0 || level > 30) return {};
+    const int x = m_tileId.GetX() + (edge == 0 ? -1 : edge == 1 ? 1 : 0);
+    const int y = m_tileId.GetY() + (edge == 2 ? -1 : edge == 3 ? 1 : 0);
+    const long long count = 1LL << level;
+    if (x < 0 || y < 0 || x >= count || y >= count) return {};
+    const JubTileId id(x, y, level);
+    try {
+        const QSharedPointer<JubBaseVectorTile> next =
+            file->GetVectorTile(id, m_layer).dynamicCast<JubBaseVectorTile>();
+        // The index's node for the place may be a coarser tile over it: its edge is elsewhere.
+        if (!next || next->TileId() != id) return {};
+        return next;
+    } catch (const std::exception&) {
+        // A tile that cannot be read: the tile drawn there says so.
+        return {};
+    }
+}
+
 JubFilePtr JubVectorTile::lockFile() const {
     const JubFilePtr file = m_jubFile.toStrongRef();
     if (!file) throw JubException("file lost");

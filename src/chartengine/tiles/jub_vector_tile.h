@@ -98,8 +98,20 @@ public:
         JubDepth sides[2];
         bool lowAccuracy = false;  // the position of either side's area is
     };
-    // Found on the first question, kept with the tile.
+    // Found on the first question, kept with the tile. Where an area runs along the tile's edge
+    // (the cut where the chart split it between tiles), the other side is the area across that
+    // edge in the neighbouring tile, and no area there is unsurveyed water; where the chart has
+    // no tile beside this one at its level, the cut is no edge.
     const std::vector<DepthEdge>& depthEdges() const;
+    // A stretch of the tile's edge (0 left, 1 right, 2 top, 3 bottom) that one of the areas under
+    // everything runs along, between two places along that edge (tile units).
+    struct EdgeSide {
+        int edge = 0;
+        double from = 0, to = 0;
+        JubDepth depth;
+        bool lowAccuracy = false;
+    };
+    std::vector<EdgeSide> edgeSides() const;
     // The edge crosses the view's safety depth (its sides with the water-level offset): one side
     // shallower than it, the other not.
     static bool crossesSafetyDepth(const DepthEdge& edge, const JubViewOptions& view);
@@ -118,6 +130,10 @@ public:
     }
 
 protected:
+    // The tile beside this one across the edge (as edgeSides numbers them), of its level and
+    // layer; null where the chart has none.
+    virtual QSharedPointer<JubBaseVectorTile> neighbourAcross(int) const { return {}; }
+
     JubTileId m_tileId;
     bool m_loaded = false;
     Int64 m_loadMSecs = 0;
@@ -149,6 +165,8 @@ private:
     mutable bool m_contoursIndexed = false;
     mutable std::vector<DepthEdge> m_depthEdges;
     mutable bool m_depthEdgesFound = false;
+    // The edges along the tile's own edges, against the neighbouring tiles' areas.
+    void findEdgesAcrossCuts(const std::vector<EdgeSide>& cuts) const;
     void indexDepthAreas() const;
 };
 
@@ -261,6 +279,9 @@ public:
     bool RefineObjectLocation(JubVectorObject& object, QPointF& location,
                               QSharedPointer<JubObjectFilterInterface> filter, int& vertexIndexOut,
                               int& chainIndexOut, int& ringIndexOut) const;
+
+protected:
+    QSharedPointer<JubBaseVectorTile> neighbourAcross(int edge) const override;
 
 private:
     JubVectorTile() = default;

@@ -94,10 +94,53 @@ bool isGroupOne(const JubFeature& f, bool& land) {
            f.featureType() == JubFeatureTypes_ENC_DEPARE;
 }
 
-bool onTileEdge(QPointF a, QPointF b) {
+// Which of the tile's edges (0 left, 1 right, 2 top, 3 bottom) the segment runs along; -1 for none.
+int tileEdgeOf(QPointF a, QPointF b) {
     const auto at = [](double v, double edge) { return std::fabs(v - edge) <= kNear; };
-    return (at(a.x(), 0) && at(b.x(), 0)) || (at(a.x(), 256) && at(b.x(), 256)) ||
-           (at(a.y(), 0) && at(b.y(), 0)) || (at(a.y(), 256) && at(b.y(), 256));
+    if (at(a.x(), 0) && at(b.x(), 0)) return 0;
+    if (at(a.x(), 256) && at(b.x(), 256)) return 1;
+    if (at(a.y(), 0) && at(b.y(), 0)) return 2;
+    if (at(a.y(), 256) && at(b.y(), 256)) return 3;
+    return -1;
+}
+
+struct Side {
+    JubDepth depth;
+    bool lowAccuracy;
+};
+
+// Each area under everything with its side of the edges, calling `segment` with each stretch of
+// its outline: the side's index, the ends, and the tile edge it runs along (-1 for none). Masked
+// chains are the cuts at the tile's edges: only their stretches along the edge are handed on.
+template <class Visit>
+void walkGroupOne(const std::vector<JubVectorObject>& objects, std::vector<Side>& sides, Visit segment) {
+    for (const JubVectorObject& o : objects) {
+        const JubFeaturePtr& f = o.feature();
+        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
+        bool land = false;
+        if (!f || !area || !area->isArea() || !isGroupOne(*f, land)) continue;
+        const JubDepth least = f->hasJubShallowDepth() ? f->jubShallowDepth() : JubDepth();
+        // A depth area of unknown least depth is taken as drying, as it is shaded.
+        sides.push_back({land              ? kLand
+                         : least.IsValid() ? least
+                                           : JubDepth(-10000),
+                         JubS52SymbologyCS::lowAccuracy(f)});
+        const int index = (int)sides.size() - 1;
+        for (const JubRing& ring : area->rings())
+            for (const JubChain& chain : ring.m_chains)
+                for (int i = 0; i + 1 < chain.m_points.size(); i++) {
+                    const QPointF a = chain.m_points[i], b = chain.m_points[i + 1];
+                    const int edge = tileEdgeOf(a, b);
+                    if (chain.masked() && edge < 0) continue;
+                    segment(index, a, b, edge);
+                }
+    }
+}
+
+// The interval a stretch along a tile edge covers, in the coordinate that runs along that edge.
+std::pair<double, double> alongEdge(int edge, QPointF a, QPointF b) {
+    const double u = edge < 2 ? a.y() : a.x(), v = edge < 2 ? b.y() : b.x();
+    return {std::min(u, v), std::max(u, v)};
 }
 
 struct Segment {
@@ -168,49 +211,114 @@ JubDepth JubBaseVectorTile::depthAreaUnder(const JubGeometryInterface& geometry)
     return found;
 }
 
+std::vector<JubBaseVectorTile::EdgeSide> JubBaseVectorTile::edgeSides() const {
+    std::vector<Side> sides;
+    std::vector<EdgeSide> out;
+    walkGroupOne(m_objects, sides, [&](int index, QPointF a, QPointF b, int edge) {
+        if (edge < 0) return;
+        const auto along = alongEdge(edge, a, b);
+        if (!(along.second - along.first > kShortest)) return;
+        out.push_back(
+            {edge, along.first, along.second, sides[(size_t)index].depth, sides[(size_t)index].lowAccuracy});
+    });
+    return out;
+}
+
+void JubBaseVectorTile::findEdgesAcrossCuts(const std::vector<EdgeSide>& cuts) const {
+    // The shallowest area over a place along the edge, as the water there is shaded: areas may
+    // lie over others (a dredged area in a depth area), cut alike on both sides.
+    const auto shallowest = [](const std::vector<EdgeSide>& sides, int edge, double at,
+                               const EdgeSide*& found) {
+        found = nullptr;
+        for (const EdgeSide& c : sides)
+            if (c.edge == edge && c.from < at && at < c.to && (!found || c.depth < found->depth)) found = &c;
+    };
+    for (int edge = 0; edge < 4; edge++) {
+        if (std::none_of(cuts.begin(), cuts.end(), [&](const EdgeSide& c) { return c.edge == edge; }))
+            continue;
+        const QSharedPointer<JubBaseVectorTile> next = neighbourAcross(edge);
+        if (!next) continue;
+        // The neighbour's stretches along the edge it shares with this tile.
+        const int facing = edge ^ 1;
+        const std::vector<EdgeSide> across = next->edgeSides();
+        std::vector<double> breaks;
+        for (const EdgeSide& c : cuts)
+            if (c.edge == edge) breaks.insert(breaks.end(), {c.from, c.to});
+        for (const EdgeSide& c : across)
+            if (c.edge == facing) breaks.insert(breaks.end(), {c.from, c.to});
+        std::sort(breaks.begin(), breaks.end());
+        const double at = edge == 1 || edge == 3 ? 256 : 0;
+        const auto point = [&](double along) { return edge < 2 ? QPointF(at, along) : QPointF(along, at); };
+        // Each piece between two ends of stretches has one area (or none) on each side; pieces
+        // alike in a row make one edge.
+        bool open = false;
+        DepthEdge e;
+        double from = 0, to = 0;
+        const auto close = [&]() {
+            if (open && to - from > kShortest) {
+                e.from = point(from);
+                e.to = point(to);
+                m_depthEdges.push_back(e);
+            }
+            open = false;
+        };
+        for (size_t i = 0; i + 1 < breaks.size(); i++) {
+            const double a = breaks[i], b = breaks[i + 1];
+            if (!(b - a > kNear)) continue;
+            const EdgeSide *mine = nullptr, *theirs = nullptr;
+            shallowest(cuts, edge, (a + b) / 2, mine);
+            shallowest(across, facing, (a + b) / 2, theirs);
+            if (!mine) {
+                close();
+                continue;
+            }
+            // No area across the edge: the water there is unsurveyed.
+            const JubDepth other = theirs ? theirs->depth : kLand;
+            const bool lowAccuracy = mine->lowAccuracy || (theirs && theirs->lowAccuracy);
+            if (open && e.sides[0] == mine->depth && e.sides[1] == other && e.lowAccuracy == lowAccuracy &&
+                std::fabs(a - to) <= kNear) {
+                to = b;
+                continue;
+            }
+            close();
+            open = true;
+            e.sides[0] = mine->depth;
+            e.sides[1] = other;
+            e.lowAccuracy = lowAccuracy;
+            from = a, to = b;
+        }
+        close();
+    }
+}
+
 const std::vector<JubBaseVectorTile::DepthEdge>& JubBaseVectorTile::depthEdges() const {
     if (m_depthEdgesFound) return m_depthEdges;
     m_depthEdgesFound = true;
-    struct Side {
-        JubDepth depth;
-        bool lowAccuracy;
-    };
     std::vector<Side> sides;
     std::vector<Segment> segments;
-    for (const JubVectorObject& o : m_objects) {
-        const JubFeaturePtr& f = o.feature();
-        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
-        bool land = false;
-        if (!f || !area || !area->isArea() || !isGroupOne(*f, land)) continue;
-        const JubDepth least = f->hasJubShallowDepth() ? f->jubShallowDepth() : JubDepth();
-        // A depth area of unknown least depth is taken as drying, as it is shaded.
-        sides.push_back({land              ? kLand
-                         : least.IsValid() ? least
-                                           : JubDepth(-10000),
-                         JubS52SymbologyCS::lowAccuracy(f)});
-        const int index = (int)sides.size() - 1;
-        for (const JubRing& ring : area->rings())
-            for (const JubChain& chain : ring.m_chains) {
-                // Masked chains are the cuts at the tile's edges, shared with no area here.
-                if (chain.masked()) continue;
-                for (int i = 0; i + 1 < chain.m_points.size(); i++) {
-                    Segment s;
-                    s.a = chain.m_points[i], s.b = chain.m_points[i + 1];
-                    // So is any stretch along the tile's edge: the area across it lies in the
-                    // next tile, and areas cut there meet nothing here.
-                    if (onTileEdge(s.a, s.b)) continue;
-                    if (s.b.x() < s.a.x() || (s.b.x() == s.a.x() && s.b.y() < s.a.y())) std::swap(s.a, s.b);
-                    const double dx = s.b.x() - s.a.x(), dy = s.b.y() - s.a.y();
-                    s.length = std::hypot(dx, dy);
-                    if (!(s.length > kShortest) || !std::isfinite(s.length)) continue;
-                    s.unit = QPointF(dx / s.length, dy / s.length);
-                    s.angle = std::atan2(s.unit.y(), s.unit.x());
-                    s.offset = -s.unit.y() * s.a.x() + s.unit.x() * s.a.y();
-                    s.area = index;
-                    segments.push_back(s);
-                }
-            }
-    }
+    std::vector<EdgeSide> cuts;
+    walkGroupOne(m_objects, sides, [&](int index, QPointF a, QPointF b, int edge) {
+        if (edge >= 0) {
+            // The area across a stretch along the tile's edge lies in the next tile.
+            const auto along = alongEdge(edge, a, b);
+            if (along.second - along.first > kShortest)
+                cuts.push_back({edge, along.first, along.second, sides[(size_t)index].depth,
+                                sides[(size_t)index].lowAccuracy});
+            return;
+        }
+        Segment s;
+        s.a = a, s.b = b;
+        if (s.b.x() < s.a.x() || (s.b.x() == s.a.x() && s.b.y() < s.a.y())) std::swap(s.a, s.b);
+        const double dx = s.b.x() - s.a.x(), dy = s.b.y() - s.a.y();
+        s.length = std::hypot(dx, dy);
+        if (!(s.length > kShortest) || !std::isfinite(s.length)) return;
+        s.unit = QPointF(dx / s.length, dy / s.length);
+        s.angle = std::atan2(s.unit.y(), s.unit.x());
+        s.offset = -s.unit.y() * s.a.x() + s.unit.x() * s.a.y();
+        s.area = index;
+        segments.push_back(s);
+    });
+    if (!cuts.empty()) findEdgesAcrossCuts(cuts);
     if (sides.size() < 2) return m_depthEdges;
     // Segments by their line's cell; lines near upright are also filed turned half round, where
     // a segment leaning the other way has its place.
