@@ -11,7 +11,7 @@
 #include "graphics/g_types.h"
 #include "menu/u_menu.h"
 #include "runtime/types.h"
-#include "sensors/standin_nmea.h"
+#include "sensors/t_btremote_msg.h"
 #include "view/u_view.h"
 
 enum BT_OP_MODE : S32 {

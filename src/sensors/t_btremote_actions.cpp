@@ -30,7 +30,7 @@
 #include "texts/u_text_remote.h"
 #include "texts/u_text_sonar.h"
 #include "texts/u_text_view.h"
-#include "view/standin_remote.h"
+#include "view/t_view.h"
 #include "view/u_keyboard.h"
 
 namespace btr {
@@ -73,10 +73,6 @@ public:
 int language() {
     const int lang = nCurrentLanguage();
     return lang >= 0 && lang < (int)NUMBER_OF_LANGUAGES ? lang : 0;
-}
-
-void toggleRecording() {
-    T_VIEW_vToggleRecordingState(0);
 }
 
 REMOTE_KEY_ACTION setting(MENU_TEXT name, const char (&key)[5], VISUAL_CONFIRMATION_TYPE conf,
@@ -240,8 +236,8 @@ void vRefreshActions(void) {
     const REMOTE_KEY_ACTION a8 = setting(Sonar_Cone_Angle, "SICA", VISUAL_CONF_MESSAGEBOX);
     const REMOTE_KEY_ACTION a9 = setting(Sonar_Flasher_Style, "SSRF", VISUAL_CONF_MESSAGEBOX);
     const REMOTE_KEY_ACTION a10 = setting(Sonar_Declutter, "SICS", VISUAL_CONF_MESSAGEBOX);
-    const REMOTE_KEY_ACTION a11 =
-        routine(Remote_Sonar_Recording, toggleRecording, VISUAL_CONF_MESSAGEBOX, nullptr, FCC("CSRE"), 1);
+    const REMOTE_KEY_ACTION a11 = routine(Remote_Sonar_Recording, T_VIEW_vToggleRecordingState,
+                                          VISUAL_CONF_MESSAGEBOX, nullptr, FCC("CSRE"), 1);
     const REMOTE_KEY_ACTION a12 = setting(Sonar_RTS_Window, "SSRW", VISUAL_CONF_MESSAGEBOX, Sonar);
     const REMOTE_KEY_ACTION a13 = setting(Sonar_TwoD_Brenlite, "STVG", VISUAL_CONF_MESSAGEBOX, Sonar);
     const REMOTE_KEY_ACTION a14 = setting(Sonar, "SSEN", VISUAL_CONF_MESSAGEBOX, nullptr, 1);

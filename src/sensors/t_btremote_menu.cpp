@@ -11,6 +11,7 @@
 #include "menu/u_menu_priority.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
+#include "runtime/lsvc_objects.h"
 #include "sensors/t_btremote_internal.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_remote.h"

@@ -2,8 +2,14 @@
 // State of the NMEA task shared by its modules. Touched only on the task's own thread, except
 // where a comment says otherwise.
 
-#include "sensors/standin_nmea.h"
+#include "menu/t_info_layers.h"
+#include "sensors/t_btremote_msg.h"
 #include "sensors/t_nmea.h"
+#include "sensors/t_nmea_ais.h"
+#include "sensors/t_nmea_diag.h"
+#include "sensors/t_nmea_gps.h"
+#include "sensors/t_nmea_setup.h"
+#include "view/u_view.h"
 
 extern NMEA_PORT_INFO* s_NMEAPortInfo[NMEA_PORT_SLOTS];
 extern PORT_SCAN_STATUS s_aPortStatusArray[4];

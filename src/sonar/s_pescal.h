@@ -6,10 +6,10 @@
 // calls and the history ring.
 
 #include "graphics/g_types.h"
-#include "history/standin_filters.h"
 #include "runtime/types.h"
 #include "runtime/u_convert.h"
 #include "sonar/s_depth.h"
+#include "sonar/s_tsu.h"
 #include "sonar/t_n_process.h"
 
 constexpr U32 FISH_HISTORY_COLUMNS = 820;

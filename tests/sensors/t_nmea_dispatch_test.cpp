@@ -18,7 +18,7 @@
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/system_state.h"
-#include "sensors/standin_nmea.h"
+#include "sensors/t_btremote_msg.h"
 #include "sensors/t_nmea_internal.h"
 
 namespace {

@@ -1,17 +1,10 @@
 #pragma once
-// Stand-in for the NMEA task's neighbour that is not built yet: the remote task's message
-// records.
+// The messages between the NMEA task, which reads and writes the remote dongle's sentences on the
+// external port, and the Bluetooth remote task.
 
-#include "menu/t_info_layers.h"
 #include "runtime/message.h"
 #include "runtime/types.h"
-#include "sensors/t_nmea.h"
-#include "sensors/t_nmea_ais.h"
-#include "sensors/t_nmea_diag.h"
-#include "sensors/t_nmea_gps.h"
-#include "sensors/t_nmea_setup.h"
 
-// The remote task's message records.
 enum REMOTE_MSG_TYPE : U32 {
     BLUETOOTH_TYPE_NONE = 0,
     BLUETOOTH_TYPE_BUTTON = 1,
