@@ -18,13 +18,14 @@
 #include "lakechart/u_vyd.h"
 #include "menu/t_menu.h"
 #include "menu/u_menu.h"
-#include "nav/standin_navigation.h"
+#include "menu/u_menu_icons.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_icons.h"
 #include "nav/t_nav_internal.h"
+#include "nav/t_nav_livemenus.h"
 #include "nav/t_nav_newdata.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -691,7 +692,9 @@ void T_NAV_vSetupChartInfo(void) {
         const bool second = bOn(FCC("CSD1")) && U_VYD_bIsLurecastCard(1);
         if ((first || second) && !U_WSTRING_bIsUnicodeLanguage()) {
             s_bLurecastAvailable = TRUE;
-            U_VYD_bLoadLakeList(first && second ? VYD_CARD_LOCATION::BOTH : (first ? VYD_CARD_LOCATION::MMC0 : VYD_CARD_LOCATION::MMC1));
+            U_VYD_bLoadLakeList(first && second
+                                    ? VYD_CARD_LOCATION::BOTH
+                                    : (first ? VYD_CARD_LOCATION::MMC0 : VYD_CARD_LOCATION::MMC1));
         }
     }
     if (s_eCurrentMenu == INFO_MENU) T_MENU_vRemoveMenus();
@@ -733,6 +736,26 @@ void T_NAV_vRegisterChartDetailMenuItem(void) {
     U_MENU_bRegisterMainSelectorMenu(Chart_Detail_Level, Chart_Tab, MENU_CHART_DETAIL_LEVEL, FCC("SCDL"),
                                      custom ? 5 : 4, kLevels, kLevelValues, M_BASIC);
     if (custom && u32Get(FCC("SCDL"), 0) == 4) T_CHART_LAYER_vSetupCustomChartLayerMenu(TRUE);
+}
+
+void T_NAV_vRegisterPremiumMenus(bool bOn) {
+    if (!bOn) {
+        for (MENU_TEXT item : {Chart_Aerial_Overlay, Premium_3D_View, Premium_3D_Aerial_Overlay})
+            U_MENU_bUnregisterMainMenuItem(item, Premium_Tab);
+        U_MENU_bUnregisterTab(Premium_Tab);
+        return;
+    }
+    static const MENU_TEXT kOverlay[] = {Hidden_Choice, Aerial_Overlay_Land, Aerial_Overlay_Land_Water};
+    static const U32 kOverlayValues[] = {0, 1, 2};
+    static const MENU_TEXT kOffOn[] = {Off, On};
+    static const U32 kOffOnValues[] = {0, 1};
+    U_MENU_bRegisterTab(Premium_Tab, PREMIUM_TAB_PRIORITY, &PremTab_icon, M_BASIC);
+    U_MENU_bRegisterMainSelectorMenu(Chart_Aerial_Overlay, Premium_Tab, MENU_PREMIUM_2D_AERIAL_OVERLAY,
+                                     FCC("SPCO"), 3, kOverlay, kOverlayValues, M_BASIC);
+    U_MENU_bRegisterMainSelectorMenu(Premium_3D_View, Premium_Tab, MENU_PREMIUM_3D_ENABLED, FCC("SP3E"), 2,
+                                     kOffOn, kOffOnValues, M_BASIC);
+    U_MENU_bRegisterMainSelectorMenu(Premium_3D_Aerial_Overlay, Premium_Tab, MENU_PREMIUM_3D_AERIAL_OVERLAY,
+                                     FCC("SP3O"), 2, kOffOn, kOffOnValues, M_BASIC);
 }
 
 void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value) {

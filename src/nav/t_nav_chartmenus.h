@@ -37,6 +37,9 @@ void T_NAV_vRegisterXQFloatingMenus(void);
 // a position).
 void T_NAV_vSetupChartInfo(void);
 void T_NAV_vRegisterChartDetailMenuItem(void);
+// The Premium tab of a card with aerial photos ("IPEN"): the 2D photo overlay "SPCO", the 3D view
+// "SP3E" and its photos "SP3O"; FALSE removes the tab and its items.
+void T_NAV_vRegisterPremiumMenus(bool bOn);
 // The items that follow one chart option key of family D (object filters, bathymetry, palette).
 void T_NAV_vChartOptionMenu(FOURCHARID id, U32 u32Value);
 // "Base/Overlay Reset": the lake-chart base and overlay choices back to none, charts reloaded.

@@ -4,7 +4,6 @@
 #include <math.h>
 
 #include "base/gp_navig.h"
-#include "nav/standin_navigation.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_internal.h"

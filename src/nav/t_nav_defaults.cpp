@@ -4,8 +4,9 @@
 
 #include <initializer_list>
 
-#include "nav/standin_navigation.h"
+#include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_internal.h"
+#include "nav/t_nav_livemenus.h"
 #include "navscreens/t_nav_edit.h"
 #include "runtime/h_database.h"
 #include "runtime/lsvc_objects.h"

@@ -3,20 +3,33 @@
 #include "nav/t_nav_newdata.h"
 
 #include <stdio.h>
+#include <string.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <unordered_map>
 
 #include "base/u_nav.h"
+#include "base/u_wstring.h"
 #include "chartengine/capi/jub_quillet_interface.h"
+#include "chartsource/t_chart_select.h"
+#include "chartsource/u_chart_generic.h"
+#include "chartsource/u_chart_generic_layers.h"
+#include "chartsource/u_chart_generic_tresset.h"
 #include "charttask/t_chart_queries.h"
+#include "lakechart/t_lure_cast.h"
+#include "lakechart/u_vyd.h"
 #include "livemap/u_mapgenerator.h"
+#include "menu/t_menu.h"
+#include "menu/t_messagebox.h"
 #include "menu/u_menu.h"
-#include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_internal.h"
+#include "nav/t_nav_livemenus.h"
 #include "navscreens/t_nav_edit.h"
 #include "navstore/t_nav_nvram.h"
 #include "platform/h_keyboard.h"
@@ -27,6 +40,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
+#include "texts/u_text.h"
 #include "texts/u_text_nav.h"
 #include "view/u_keyboard.h"
 
@@ -367,6 +381,80 @@ void vAerialOverlay() {
     }
 }
 
+bool bPresent(FOURCHARID key) {
+    BOOLEAN on = FALSE, valid = FALSE;
+    return H_DATABASE_bFetchBoolean(key, &on, &valid) && valid && on;
+}
+
+// "CSLR": the chart task has published the slot types; the layer list is rebuilt from the cards.
+void vReviewCardLayers(U32 u32Value) {
+    if (T_CHART_SELECT_bIsLayerListUp()) {
+        U_KEYBOARD_bUnregisterKeys(M_CHART_SELECT, 131070);
+        U_VIEW_bUnRegisterLayer(NAV_CHART_SELECT_LAYER);
+        U_MENU_vClearMenus();
+    }
+    T_CHART_SELECT_vCleanUp();
+    S32 type[2] = {-1, -1};
+    H_DATABASE_bFetchS32(FCC("CSL0"), &type[0]);
+    H_DATABASE_bFetchS32(FCC("CSL1"), &type[1]);
+    if (u32Value == 1) {
+        const bool card[2] = {bPresent(FCC("CSD0")), bPresent(FCC("CSD1"))};
+        U32 scan[2];
+        for (int i = 0; i < 2; i++) scan[i] = card[i] && (type[i] == -1 || type[i] == TRESSET) ? 1 : 0;
+        BOOLEAN cs[2], ss[2];
+        U_CHART_GENERIC_vSetupTresset(scan[0], scan[1], &cs[0], &cs[1], &ss[0], &ss[1]);
+        for (int i = 0; i < 2; i++)
+            if (cs[i]) {
+                type[i] = TRESSET;
+                H_DATABASE_bUpdateValueS32(i ? FCC("CSL1") : FCC("CSL0"), TRESSET, P_NORMAL);
+            }
+        if (ss[0] || ss[1]) {
+            T_NAV_vLoadVydLakelist(ss[0] ? 1 : 0, ss[1] ? 1 : 0);
+            s_bLurecastAvailable = TRUE;
+        }
+        for (U32 i = 0; i < 2; i++)
+            if (type[i] > 0 && type[i] != TRESSET) U_CHART_GENERIC_vAddCard((LK_MAP_CARD_TYPE)type[i], i);
+    }
+    H_DATABASE_bUpdateValueBoolean(FCC("CSLR"), FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("CLMR"), TRUE, P_NORMAL);
+    log_me("[%d]%s: CSLR to 0, CLMR to 1", __LINE__, "T_NAV_vHandleNewData");
+    if (type[0] > 0 || type[1] > 0) {
+        U32 base = 0;
+        H_DATABASE_bFetchU32(FCC("CLMB"), &base);
+        H_DATABASE_bUpdateValueU32(FCC("CLGB"), U_CHART_GENERIC_u32GetGroupingFromIndex(base), P_NORMAL);
+    }
+}
+
+// "CSD0", "CSD1": a card put in or taken out. The menus close, since what they offer may have
+// come with the card (the quick set-up of a first start stays); the fishing-spot lake lists
+// follow the cards that hold lake sets.
+void vCardPresence(FOURCHARID id, bool bIn) {
+    static bool s_abIn[2];
+    const int slot = id == FCC("CSD1") ? 1 : 0;
+    if (s_abIn[slot] == bIn) return;
+    s_abIn[slot] = bIn;
+    if (s_eCurrentMenu != QUICK_SETUP_MENU) T_MENU_vRemoveMenus();
+    log_me("[%d]%s: card %s %s", __LINE__, "T_NAV_vHandleNewData", bIn ? "inserted on" : "out on",
+           slot ? "right" : "left");
+    if (U_WSTRING_bIsUnicodeLanguage()) return;
+    const bool lakes[2] = {s_abIn[0] && U_VYD_bIsLurecastCard(0) != FALSE,
+                           s_abIn[1] && U_VYD_bIsLurecastCard(1) != FALSE};
+    if (lakes[0] || lakes[1]) {
+        s_bLurecastAvailable = TRUE;
+        U_VYD_bLoadLakeList(lakes[0] && lakes[1] ? VYD_CARD_LOCATION::BOTH
+                            : lakes[0]           ? VYD_CARD_LOCATION::MMC0
+                                                 : VYD_CARD_LOCATION::MMC1);
+        return;
+    }
+    // The lakes the fishing-spot panel shows went with the card.
+    if (T_LURE_CAST_bMenuIsUp()) {
+        U_KEYBOARD_bUnregisterKeys(M_LURE_CAST, 131070);
+        U_VIEW_bUnRegisterLayer(NAV_LURE_CAST_LAYER);
+        T_LURE_CAST_vResetLurecastMenuStatus(FALSE);
+    }
+    s_bLurecastAvailable = FALSE;
+}
+
 // Family E: system, views, cards and navigation.
 void vSystem(const MESSAGE_NEW_DATA* m) {
     const FOURCHARID id = m->FourCharId;
@@ -432,10 +520,10 @@ void vSystem(const MESSAGE_NEW_DATA* m) {
             T_NAV_vUpdateChartMenu();
             return;
         case FCC("CSLR"):
-            return T_NAV_vCardsChanged(id, m->dbValue.u32Val);
+            return vReviewCardLayers(m->dbValue.u32Val);
         case FCC("CSD0"):
         case FCC("CSD1"):
-            T_NAV_vCardsChanged(id, m->dbValue.u32Val);
+            vCardPresence(id, m->dbValue.u32Val != 0);
             return T_NAV_vUpdateZQLSaveLocations();
         default:
             return;
@@ -510,9 +598,49 @@ BOOLEAN T_NAV_bWaterOffsetWarningCheck(void) {
     if (!T_NAV_bIsMySkyViewView((LAYER_ID)view)) return FALSE;
     bWaterOfsetCheck = TRUE;
     float offset = 0;
-    if (!H_DATABASE_bFetchFloat(FCC("SCLO"), &offset) || offset == 0.0f) return FALSE;
-    T_NAV_vShowWaterLevelOffset(offset);
+    if (!H_DATABASE_bFetchFloat(FCC("SCLO"), &offset) || offset == 0.0f || !std::isfinite(offset))
+        return FALSE;
+    char text[256];
+    T_NAV_vWaterLevelOffsetText(offset, text, sizeof text);
+    T_MESSAGEBOX_vSetupBasicMessage(text, 10);
+    if (!U_WSTRING_bIsUnicodeLanguage()) log_me("[%d]%s: %s", __LINE__, __func__, text);
     return TRUE;
+}
+
+void T_NAV_vWaterLevelOffsetText(float fOffsetMetres, char* pcOut, U32 u32Size) {
+    if (!pcOut || u32Size < 4) return;
+    // Feet and fathoms as chosen; anything else is the internal unit, metres.
+    UNIT_TYPE unit = H_DATABASE_CurrentUnits(D_DEPTH);
+    if (unit != U_FEET && unit != U_FATHOMS) unit = U_METRES;
+    const double value = dConvertFromInternal(fOffsetMetres, D_DEPTH, unit);
+    // The slider moves in quarters: a whole number shows as one, anything else with what it has,
+    // so that a quarter of a metre does not read as no offset at all.
+    char number[24];
+    if (std::fabs(value - std::round(value)) < 0.005) {
+        snprintf(number, sizeof number, "%.0f", value);
+    } else {
+        snprintf(number, sizeof number, "%.2f", value);
+        for (size_t n = strlen(number); n > 0 && number[n - 1] == '0'; n--) number[n - 1] = '\0';
+    }
+    const U32 lang = (U32)nCurrentLanguage();
+    const bool wide = U_WSTRING_bIsUnicodeLanguage() != FALSE;
+    // The wide template takes its argument in narrow form: the unit's English abbreviation.
+    char arg[40];
+    snprintf(arg, sizeof arg, "%s%s", number, H_DATABASE_pcUnitsString(unit, wide ? 0 : lang));
+    const char* t = Water_Level_Offset_Set[lang < NUMBER_OF_LANGUAGES ? lang : 0];
+    if (wide) {
+        const char* args[1] = {arg};
+        char work[512] = {};
+        U_WSTRING_vReplaceCrossHatchWithNString(t, work, args, 1, FALSE, TRUE);
+        const U32 n = U_WSTRING_u32w_strlen(work, TRUE);
+        const U32 keep = n + 2 <= u32Size ? n : (u32Size - 2) & ~1u;
+        memcpy(pcOut, work, keep);
+        pcOut[keep] = pcOut[keep + 1] = '\0';
+        return;
+    }
+    const char* brace = strchr(t, '{');
+    const size_t head = brace ? (size_t)(brace - t) : strlen(t);
+    snprintf(pcOut, u32Size, "%.*s%s", (int)head, t, arg);
 }
 
 U32 T_NAV_u32GetMapSource(void) {

@@ -24,6 +24,9 @@ extern float s_fZQLContourIntervalValue, s_fZQLContourIntervalValueRight, s_fLak
 void T_NAV_vCheckKeyRegistration(void);
 // The water-level offset warning, once per run on the first perspective view; TRUE when shown.
 BOOLEAN T_NAV_bWaterOffsetWarningCheck(void);
+// The warning's text for an offset in metres: the template's text before its braces, then the
+// offset in the user's depth unit with its unit (in wide form in the wide languages).
+void T_NAV_vWaterLevelOffsetText(float fOffsetMetres, char* pcOut, U32 u32Size);
 // "SCSL", or 4 (vector charts) when that is 0 and a vector chart card is present.
 U32 T_NAV_u32GetMapSource(void);
 // A pilot-book page is being opened: the next view change keeps the cursor.

@@ -2,7 +2,7 @@
 // "0", navigation "1", user "2"); a restore rewrites the preset in use only.
 #include <initializer_list>
 
-#include "nav/standin_navigation.h"
+#include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_defaults.h"
 #include "runtime/h_database.h"
 #include "runtime/lsvc_objects.h"

@@ -8,7 +8,6 @@
 #include "base/u_magvar.h"
 #include "base/u_nav.h"
 #include "livemap/t_quarvis_live.h"
-#include "nav/standin_navigation.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_internal.h"

@@ -13,7 +13,6 @@
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
 #include "livemap/u_socialdatamng.h"
-#include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"

@@ -5,7 +5,6 @@
 
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
-#include "nav/standin_navigation.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_internal.h"

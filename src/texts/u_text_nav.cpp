@@ -183,6 +183,12 @@ NAV_TEXT(Chart_Down_Combo_View, "Chart/Down Combo View");
 NAV_TEXT(Chart_Sonar_Down_Combo_View, "Chart/Sonar/Down Combo View");
 NAV_TEXT(Overlay_Transparency, "Overlay Transparency");
 NAV_TEXT(Water_Level_Offset_Set, "Water Level Offset is set to {XXXXX}");
+NAV_TEXT(Premium_Tab, "Premium");
+NAV_TEXT(Chart_Aerial_Overlay, "Chart Aerial Overlay");
+NAV_TEXT(Aerial_Overlay_Land, "Land");
+NAV_TEXT(Aerial_Overlay_Land_Water, "Land+Water");
+NAV_TEXT(Premium_3D_View, "3D View");
+NAV_TEXT(Premium_3D_Aerial_Overlay, "3D Aerial Overlay");
 NAV_TEXT(Zvl_Chart_Tab, "Zvl Chart");
 NAV_TEXT(Auto_Zoom, "Auto Zoom");
 NAV_TEXT(Auto_Range, "Auto Range");
@@ -536,7 +542,6 @@ NAV_TEXT(
     ZQL_Card_Location,
     "Inserted Quarvis Flatrule card is now the selected Quarvis Live save location.  Any internal Quarvis "
     "Live map data has been moved to the inserted card.");
-
 
 // Navigation edit and selection screens.
 NAV_TEXT(Sort_By, "Sort By");

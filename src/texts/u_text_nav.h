@@ -154,6 +154,14 @@ extern const char* const Chart_Sonar_Down_Combo_View[NUMBER_OF_LANGUAGES];
 extern const char* const Overlay_Transparency[NUMBER_OF_LANGUAGES];
 // Warning on the first perspective view while a water-level offset is set.
 extern const char* const Water_Level_Offset_Set[NUMBER_OF_LANGUAGES];
+// The Premium tab of an aerial-photo chart card: the photo overlay of the 2D chart ("Hidden",
+// "Land", "Land+Water"), the 3D view and its photos.
+extern const char* const Premium_Tab[NUMBER_OF_LANGUAGES];
+extern const char* const Chart_Aerial_Overlay[NUMBER_OF_LANGUAGES];
+extern const char* const Aerial_Overlay_Land[NUMBER_OF_LANGUAGES];
+extern const char* const Aerial_Overlay_Land_Water[NUMBER_OF_LANGUAGES];
+extern const char* const Premium_3D_View[NUMBER_OF_LANGUAGES];
+extern const char* const Premium_3D_Aerial_Overlay[NUMBER_OF_LANGUAGES];
 // Chart side of the menus: tabs, items and choices the navigation task registers at GPS detection.
 extern const char* const Zvl_Chart_Tab[NUMBER_OF_LANGUAGES];
 extern const char* const Auto_Zoom[NUMBER_OF_LANGUAGES];

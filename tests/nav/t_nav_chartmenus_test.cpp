@@ -17,14 +17,14 @@
 #include "chartsource/u_chart_generic_lakelist.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "charttask/t_chart_3d.h"
+#include "charttask/t_chart_services.h"
 #include "charttask/t_chart_task.h"
 #include "charttask/t_chart_view.h"
-#include "charttask/t_chart_services.h"
 #include "fixtures/chart_cards.h"
 #include "fixtures/fishspot_cards.h"
-#include "fixtures/tresset_cards.h"
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
+#include "fixtures/tresset_cards.h"
 #include "lakechart/u_vyd.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
@@ -109,6 +109,38 @@ TEST_F(NavChartMenus, ChartSourceItems) {
     EXPECT_TRUE(has("main \"Chart\" \"Lat/Lon Grid\" SCLG"));
     EXPECT_EQ(count("main \"Chart\" \"Shaded Depth\""), 0u);
     EXPECT_EQ(count("main \"Chart\" \"Text Size\""), 0u);
+}
+
+// A card with aerial photos ("IPEN", from the chart task) brings the Premium tab with its three
+// selectors, and the overlay's transparency on the chart panes once an overlay is chosen; without
+// the card both go again.
+TEST_F(NavChartMenus, PremiumTabFollowsTheAerialPhotoCard) {
+    const auto notice = [&](const char(&k)[5], U32 v) {
+        put(k, v);
+        MESSAGE_NEW_DATA m{};
+        m.FourCharId = FCC(k);
+        m.dbValue.u32Val = v;
+        m.bValid = TRUE;
+        m_capture->run([&] { T_NAV_vHandleNewData(&m); });
+    };
+    const char* const kItems[] = {"main \"Premium\" \"Chart Aerial Overlay\" SPCO",
+                                  "main \"Premium\" \"3D View\" SP3E",
+                                  "main \"Premium\" \"3D Aerial Overlay\" SP3O"};
+    const char* const kSlider = "hot CHART_VIEW_PRIORITY/full \"Overlay Transparency\" SPOT";
+    notice("IPEN", TRUE);
+    EXPECT_TRUE(has("tab \"Premium\""));
+    for (const char* line : kItems) EXPECT_TRUE(has(line)) << line;
+    EXPECT_EQ(m_capture->detail(kItems[0]), "361 0 1 2");
+    EXPECT_EQ(m_capture->detail(kItems[1]), "362 0 1");
+    EXPECT_EQ(m_capture->detail(kItems[2]), "364 0 1");
+    EXPECT_FALSE(has(kSlider)) << "no overlay chosen yet";
+    notice("SPCO", 2);
+    EXPECT_TRUE(has(kSlider));
+    EXPECT_EQ(count("hot "), 16u) << "every chart pane";
+    notice("IPEN", FALSE);
+    EXPECT_FALSE(has("tab \"Premium\""));
+    for (const char* line : kItems) EXPECT_FALSE(has(line)) << line;
+    EXPECT_FALSE(has(kSlider));
 }
 
 TEST_F(NavChartMenus, AutomaticSelectionWithALegacyLakeCard) {
@@ -504,5 +536,6 @@ TEST_F(NavChartMenus, ChartInfoNeedsAPosition) {
 TEST_F(NavChartMenus, InfoKeyOpensChartInfoOnKitCharts) {
     H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000000, P_NORMAL);
     m_capture->run(T_NAV_vHandleInfo);
-    EXPECT_TRUE(has("info \"Chart Info\": \"Nearest Port\" \"Nearest Tide Station\" \"Nearest Current Station\""));
+    EXPECT_TRUE(
+        has("info \"Chart Info\": \"Nearest Port\" \"Nearest Tide Station\" \"Nearest Current Station\""));
 }

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/u_wstring.h"
 #include "chartengine/capi/jub_quillet_state.h"
+#include "fixtures/test_runtime.h"
+#include "menu/t_messagebox.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_internal.h"
 #include "nav_unit.h"
 #include "runtime/h_database.h"
+#include "runtime/u_convert.h"
 
 namespace {
 
@@ -198,6 +202,58 @@ TEST_F(NavNewData, IceModeRestoresTheDefaultsOfTheMode) {
     notice("SICE", FALSE);
     EXPECT_EQ(u("SV17"), 0u);
     EXPECT_EQ(u("SWDI"), 0u);
+}
+
+// The warning comes once a run, on the first 3D view, and not at all without an offset.
+TEST_F(NavNewData, WaterLevelOffsetWarnedOnceOnTheFirst3DView) {
+    put("SCLO", 2.0f);
+    const U32 before = T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
+    notice("CVEW", 21);
+    EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF), before) << "not a 3D view";
+    notice("CVEW", SKYVIEW_VIEW_PRIORITY);
+    ASSERT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF), before + 1);
+    char text[128];
+    ASSERT_TRUE(T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE_CONF, text, sizeof text));
+    EXPECT_STREQ(text, "Water Level Offset is set to 2m");
+    notice("CVEW", 21);
+    notice("CVEW", SKYVIEW_VIEW_PRIORITY);
+    EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF), before + 1) << "once a run";
+}
+
+// The water-level offset warning says the offset in the user's depth unit; a quarter of a metre
+// is not "0m". In a wide language the text is wide, the value in it too.
+TESSIX_PROCESS_PER_TEST(WaterLevelOffsetText);
+
+TEST(WaterLevelOffsetText, OffsetInTheUsersUnit) {
+    tessix_test::vInitRuntime();
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    const struct {
+        float metres;
+        U32 unit;
+        const char* text;
+    } cases[] = {{2.0f, U_METRES, "Water Level Offset is set to 2m"},
+                 {-1.75f, U_METRES, "Water Level Offset is set to -1.75m"},
+                 {0.25f, U_METRES, "Water Level Offset is set to 0.25m"},
+                 {2.5f, U_METRES, "Water Level Offset is set to 2.5m"},
+                 {3.048f, U_FEET, "Water Level Offset is set to 10ft"},
+                 {0.25f, U_FEET, "Water Level Offset is set to 0.82ft"}};
+    for (const auto& c : cases) {
+        H_DATABASE_bUpdateValueU32(FCC("SUDP"), c.unit, P_NORMAL);
+        char text[256];
+        T_NAV_vWaterLevelOffsetText(c.metres, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.metres;
+    }
+    H_DATABASE_bUpdateValueU32(FCC("SUDP"), U_METRES, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_ENGLISH_UNICODE, P_NORMAL);
+    U_WSTRING_vUpdateCurrentLanguage();
+    char wide[256];
+    T_NAV_vWaterLevelOffsetText(2.0f, wide, sizeof wide);
+    char back[128];
+    U_WSTRING_vUnicode2Ascii(back, wide, sizeof back, TRUE);
+    EXPECT_STREQ(back, "Water Level Offset is set to 2m");
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), 0, P_NORMAL);
+    U_WSTRING_vUpdateCurrentLanguage();
 }
 
 }  // namespace
