@@ -37,7 +37,6 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
-#include "storage/standin_chartcard.h"
 #include "storage/t_mmc_files.h"
 #include "storage/t_mmc_internal.h"
 #include "storage/u_emmc.h"
@@ -488,7 +487,6 @@ void T_MMC_vCheckCards(void) {
         bringIntoService(slot);
     }
     s_bSDcardInitCheck = FALSE;
-    T_MMC_vFollowMapUpdate();
 }
 
 void T_MMC_vMain(void) {

@@ -154,16 +154,17 @@ BOOLEAN T_MMC_bMountVFAT(int nSlot, BOOLEAN bSoftwareUpdate);
 // Unmounts "/mnt/mmc_ext4" (retrying while busy) and hands the slot back to the card check.
 void T_MMC_vUnmountVFAT(int nSlot);
 BOOLEAN T_MMC_bRemountForMapUpdate(S32 nSlot);
-void T_MMC_vRemountForBT(const char* pcSourceFolder, const char* pcFilePath, S32 nSlot, BOOLEAN bSoftwareUpdate);
+void T_MMC_vRemountForBT(const char* pcSourceFolder, const char* pcFilePath, S32 nSlot,
+                         BOOLEAN bSoftwareUpdate);
 // Whether a slot is with a remount job.
 BOOLEAN T_MMC_bCardUnmounted(int nSlot);
 
-// How the remount jobs reach the system: tests put their own in. Each returns the child's exit
-// status, or -1 when it could not be run.
+// How the remount jobs reach the system: tests put their own in. Each returns the program's (or
+// the update's) status, or -1 when it could not be run.
 struct MMC_REMOUNT_OPS {
-    int (*pfnRun)(const char* const* argv);       // a program, by execve
-    int (*pfnRunChild)(int (*fn)(void*), void* arg);  // a function in a child process
-    int (*pfnUnmount)(const char* pcTarget);      // 0 or -1 with errno
+    int (*pfnRun)(const char* const* argv);            // a program, by execve
+    int (*pfnRunUpdate)(int (*fn)(void*), void* arg);  // the map data update; the job waits for it
+    int (*pfnUnmount)(const char* pcTarget);           // 0 or -1 with errno
     void (*pfnSleep)(U32 u32Ms);
 };
 void T_MMC_vSetRemountOps(const MMC_REMOUNT_OPS* pOps);  // none restores the system's

@@ -56,16 +56,13 @@ int runProgram(const char* const* argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A function in a child of its own: a child of a threaded process may only run what is safe
-// there, and it ends with _exit so that nothing of the parent's is flushed or torn down twice.
-int runChild(int (*fn)(void*), void* arg) {
-    const pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) _exit(fn(arg) & 0xFF);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The map data update, run while the job waits. On the unit it ran in a vforked child, which
+// shares its parent's memory: its progress, the chart selection it writes back and the chart
+// engine's state after it are the program's own. A forked child would keep them to itself (and
+// could not safely take the locks of a threaded program), so it runs in the calling thread,
+// which waits for it as the child's parent did.
+int runInPlace(int (*fn)(void*), void* arg) {
+    return fn(arg);
 }
 
 // Whether a copy may go under the name in the folder: nothing there, or a file or folder of the card.
@@ -152,7 +149,7 @@ void sleepMs(U32 ms) {
     L_CLOCK_Sleep(ms);
 }
 
-const MMC_REMOUNT_OPS kSystemOps = {runProgram, runChild, unmountPath, sleepMs};
+const MMC_REMOUNT_OPS kSystemOps = {runProgram, runInPlace, unmountPath, sleepMs};
 std::atomic<const MMC_REMOUNT_OPS*> s_pOps{&kSystemOps};
 
 int (*s_pfnStatvfs)(const char*, struct statvfs*) = statvfs;
@@ -236,8 +233,7 @@ void unmountSecond(int slot) {
 
 int updateChartData(void*) {
     // The chart source places unit paths under the device root itself.
-    U_CHART_GENERIC_u32UpdateVossartEmbeddedData("/mnt/mmc_ext4/");
-    return 0xFF;
+    return U_CHART_GENERIC_u32UpdateVossartEmbeddedData("/mnt/mmc_ext4/") == 0 ? 0 : 1;
 }
 
 // Steps common to both remount jobs up to the mount; false when the job ends there.
@@ -451,9 +447,12 @@ BOOLEAN T_MMC_bRemountForMapUpdate(S32 nSlot) {
     log_me("[%d]%s: T_MMC_bRemountForMapUpdate s32Device %d", 0, "T_MMC_bRemountForMapUpdate", nSlot);
     if (!prepare(nSlot, FALSE)) return FALSE;
     const MMC_REMOUNT_OPS* ops = s_pOps.load();
-    // A child that cannot start still gives the card back.
-    if (ops->pfnRunChild(updateChartData, nullptr) < 0)
+    // An update that cannot be run still gives the card back.
+    const int rc = ops->pfnRunUpdate(updateChartData, nullptr);
+    if (rc < 0)
         log_me("[%d]%s: vfork error\n", 0, "T_MMC_bRemountForMapUpdate");
+    else
+        log_me("map data update %s", rc == 0 ? "done" : "failed, the old map stays");
     LS_sync();
     unmountSecond(nSlot);
     return FALSE;

@@ -1,5 +1,6 @@
 // A card holding a newer engine base map put in while the unit runs: the chart task offers the
-// update, and the dialog is on the presented page (read back with Pillow) until EXIT declines it.
+// update, and the dialog is on the presented page (read back with Pillow) until EXIT declines it;
+// taken, the update copies the card's map into the internal chart folder.
 // In the ThreadSanitizer tree the unit is that build, which ends at its first report: the test then
 // fails with the report.
 
@@ -103,6 +104,16 @@ protected:
             },
             ms);
     }
+    // Presses the key until the unit's click says it was taken; a slow unit gets 10 s a press, so
+    // that a press taken late is not followed by another (each key moves the dialog on).
+    bool taken(U32 raw) {
+        for (int i = 0; i < 3; i++) {
+            m_seen = tessix_test::readFile(m_log).size();
+            tap(raw);
+            if (logged("buzzer: ", 10000)) return true;
+        }
+        return false;
+    }
     void tap(U32 raw) {
         m_keys->Press(raw);
         tessix_test::sleepMs(150);
@@ -160,6 +171,44 @@ TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
     EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);
     EXPECT_EQ(log.find("WARNING: ThreadSanitizer"), std::string::npos) << report();
     EXPECT_EQ(log.find("map data update"), std::string::npos) << "declined: nothing updated";
+}
+
+TEST_F(BaseMapOffer, TakenUpdateReplacesTheMap) {
+    start();
+    ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
+    ASSERT_TRUE(logged("eCurrentView ")) << "the first view";
+    tessix_test::sleepMs(3000);
+    for (int i = 0; i < 3; i++) tap(DKEY_EXIT);
+    const std::string card = m_root.path() + "/dev/card";
+    std::filesystem::create_directories(card);
+    std::string out;
+    ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", card, "2000"}, "", &out), 0) << out;
+    std::filesystem::rename(card, m_root.path() + "/dev/mmcblk0");
+    ASSERT_TRUE(logged("base map update offered from slot 0: 7.1234 to 7.2000"))
+        << tessix_test::readFile(m_log);
+    int share = -1;
+    ASSERT_TRUE(eventually([&] { return !running() || (share = grey()) > 60; }, kOfferWait))
+        << "the dialog's face: " << share << " % of the middle";
+    // RIGHT goes on to the question whether to stop; LEFT answers no, and the update runs.
+    ASSERT_TRUE(taken(DKEY_CURSOR_RIGHT)) << report();
+    ASSERT_TRUE(taken(DKEY_CURSOR_LEFT)) << report();
+    ASSERT_TRUE(logged("map data update done", kOfferWait)) << report();
+    const std::string internal = m_root.path() + "/usr/tessix/Vossart/";
+    for (const char* name : {"unified-basemap-r1.jub", "unified-basemap-r1.k01", "unified-basemap-r1.k02"})
+        EXPECT_EQ(tessix_test::readBytes(internal + name),
+                  tessix_test::readBytes(m_root.path() + "/dev/mmcblk0/" + name))
+            << name << " is the card's";
+    // The chart task takes the new map, and the card comes back into service.
+    EXPECT_TRUE(logged("has valid jub base map /usr/tessix/Vossart/unified-basemap-r1.jub", kOfferWait))
+        << report();
+    EXPECT_TRUE(eventually(
+        [&] { return std::filesystem::exists(m_root.path() + "/mnt/mmc0/unified-basemap-r1.jub"); },
+        kOfferWait))
+        << report();
+    EXPECT_TRUE(running()) << report();
+    const std::string log = tessix_test::readFile(m_log);
+    EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);
+    EXPECT_EQ(log.find("WARNING: ThreadSanitizer"), std::string::npos) << report();
 }
 
 }  // namespace

@@ -1617,13 +1617,23 @@ def case_engine_base_map(co, blocks):
     unit.wait_log(r"total rendering time in ms \d+", timeout=30)
     expect(co.eventually(lambda: os.path.exists(co.path("var/screen.png")), timeout=30), "no screenshot")
     expect(png_size(co.path("var/screen.png")) == (800, 480), "not an 800 x 480 screen")
-    # The map data update from the update card's folder, taken at the card check of an insertion.
+    # A card with a newer build of the map: offered, RIGHT to the question whether to abort, LEFT
+    # (no) runs the map data update. Each key is pressed again only when its click did not come:
+    # a second RIGHT would answer the question.
+    mark = len(unit.log())
     co.shell(update)
-    unit.wait_log(r"map data update done", timeout=60)
-    unit.wait_log(r"create map file \S*/usr/tessix/Vossart/unified-basemap-r2\.jub", timeout=60)
-    expect(sorted(os.listdir(co.path("var/root/usr/tessix/Vossart"))) ==
-           ["unified-basemap-r2.jub", "unified-basemap-r2.k01", "unified-basemap-r2.k02"],
+    unit.wait_log(r"base map update offered from slot 0: 7\.1234 to 7\.2000", timeout=60, after=mark)
+    time.sleep(2)
+    unit.press_until("right", CLICK, timeout=10, tries=3)
+    unit.press_until("left", CLICK, timeout=10, tries=3)
+    unit.wait_log(r"map data update done", timeout=60, after=mark)
+    unit.wait_log(r"create map file \S*/usr/tessix/Vossart/unified-basemap-r1\.jub", timeout=60, after=mark)
+    names = ["unified-basemap-r1.jub", "unified-basemap-r1.k01", "unified-basemap-r1.k02"]
+    expect(sorted(os.listdir(co.path("var/root/usr/tessix/Vossart"))) == names,
            "the internal folder does not hold the new map alone")
+    for name in names:
+        expect(open(co.path("var/root/usr/tessix/Vossart/" + name), "rb").read() ==
+               open(co.path("var/root/dev/mmcblk0/" + name), "rb").read(), f"{name} is not the card's")
     unit.interrupt()
 
 
@@ -2116,7 +2126,7 @@ CASES = {
     "livemap_ftc": ([("Live depth map", "build/release/tools/livemap ftc --cone")], case_livemap_ftc),
     "live_mapping": ([("Live mapping on the unit", "TESSIX_DISPLAY=none")], case_live_mapping),
     "engine_base_map": ([("The engine base map", "mkdir -p var/root/usr/tessix/Vossart"),
-                         ("The engine base map", "mkdir -p var/update")], case_engine_base_map),
+                         ("The engine base map", "mkdir var/newer")], case_engine_base_map),
 }
 
 # Programs a case runs besides tessix and set_setting.
