@@ -247,8 +247,9 @@ bool bTakeSounding(bool bSimulation) {
     if (++s_u32PosSimCnt % 10 != 0) return true;
     if (!bSimulation && !bRoomToLog()) return false;
     float depth = 0;
-    if (!bFloatKey(bSimulation ? "SBAO" : "IDEP", &depth) || !(depth > 0.0f && depth < s_fMaxDpt))
-        return true;
+    // The depth the unit shows, also while simulating: the simulated track gives the boat its way,
+    // the map the depths the sonar reads along it, so that the map agrees with the readout.
+    if (!bFloatKey("IDEP", &depth) || !(depth > 0.0f && depth < s_fMaxDpt)) return true;
     s_s32HasLiveDataCnt = kLiveDataTicks;
     float lat = 0, lon = 0;
     // A lost position is no place for a sounding.

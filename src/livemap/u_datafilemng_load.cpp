@@ -53,21 +53,6 @@ void vAppend(double dLat, double dLong, float fDpt, float fBT) {
     m.fAddBT[i] = fBT;
 }
 
-// Of the simulated track's first 500 points those inside the load area; their number.
-S32 s32LoadSimulated(void) {
-    DataFileMng_Struct& m = DataFileMng;
-    S32 n = 0;
-    if (m.s32SimLogMax <= 500) return 0;
-    for (S32 i = 0; i < 500 && m.s32AddIndex < DATAFILEMNG_ADD_SIZE; i++) {
-        const double lat = m.dSimLogLat[i], lon = m.dSimLogLong[i];
-        if (lat < m.dLoadLatMin || lat > m.dLoadLatMax || lon < m.dLoadLongMin || lon > m.dLoadLongMax)
-            continue;
-        vAppend(lat, lon, m.fSimLogDpt[i], -1.0f);
-        n++;
-    }
-    return n;
-}
-
 // More logs than the index holds: it is kept but not used until a folder holds fewer.
 void vIndexOverrun(FS_DIR* d, const char* pcFunc) {
     DataFileMng_Index.bHasIndex = TRUE;
@@ -379,11 +364,9 @@ BOOLEAN U_DATAFILEMNG_bLoadAddData_GetFiles(U32 u32TimeBudgetMs) {
     DataFileMng_Struct& m = DataFileMng;
     const U32 deadline = H_TICK_u32ReadFreeRunningTimerInMilliSeconds() + u32TimeBudgetMs;
     log_me("[%d]%s: %d", __LINE__, __func__, (int)deadline);
-    if (DATAFILEMNG_bSimulating()) {
-        s32LoadSimulated();
-        m.s32AddDataSize = 20 * m.s32AddIndex;
-        if (m.s32SimLogIndex < 0) m.s32SimLogIndex = 500;
-    } else {
+    // While simulating nothing is written to files: what was recorded is in the active log alone,
+    // and the simulated track shows only as far as it has been recorded.
+    if (!DATAFILEMNG_bSimulating()) {
         if (SocialDataMng.bUseSocialData) {
             while (U_SOCIALDATAMNG_bLoadNextTileFile(m.dAddLat, m.dAddLong, m.fAddDpt, m.fAddBT,
                                                      &m.s32AddIndex, DATAFILEMNG_ADD_SIZE, FALSE)) {
@@ -619,9 +602,7 @@ BOOLEAN U_DATAFILEMNG_bLoadAddData(double dLat, double dLong) {
         log_me("[%d]%s: error opening data dir\n", __LINE__, __func__);
         return FALSE;
     }
-    if (DATAFILEMNG_bSimulating()) {
-        m.s32SimLogIndex += s32LoadSimulated();
-    } else {
+    if (!DATAFILEMNG_bSimulating()) {
         while (!m.bLoaderCancelFlag && m.s32AddIndex <= kGatherStop) {
             TESSIX_DIRENT* e = FS_ReadDir(d);
             if (!e) break;

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_internal.h"
@@ -146,6 +147,35 @@ void build(const Layer& L, const Union_CLR* p, double* pdOverlayTransparency, BT
 }
 
 }  // namespace
+
+U32 U_MAPGENERATOR_u32HardnessPaletteColours(int s32Palette, U32* pu32Colours, U32 u32Max) {
+    struct L {
+        const MAPGENERATOR_RGB* p;
+        U32 n;
+    };
+    static constexpr L kHardness[] = {{kQzpcRedReversedBH, std::size(kQzpcRedReversedBH)},
+                                      {kQzpcYellowReversedBH, std::size(kQzpcYellowReversedBH)},
+                                      {kBtDefaultReversedBH, std::size(kBtDefaultReversedBH)},
+                                      {kZvlSonarPalette1ReversedBH, std::size(kZvlSonarPalette1ReversedBH)},
+                                      {kZvlSonarPalette2ReversedBH, std::size(kZvlSonarPalette2ReversedBH)},
+                                      {kZvlSonarPalette3ReversedBH, std::size(kZvlSonarPalette3ReversedBH)}};
+    const L& l = kHardness[s32Palette >= 1 && s32Palette <= 6 ? s32Palette - 1 : 0];
+    return MAPGENERATOR_u32Colours(l.p, l.n, pu32Colours, u32Max);
+}
+
+U32 U_MAPGENERATOR_u32VegetationPaletteColours(int s32Palette, U32* pu32Colours, U32 u32Max) {
+    struct L {
+        const MAPGENERATOR_RGB* p;
+        U32 n;
+    };
+    static constexpr L kVegetation[] = {
+        {kNewVegColor1, std::size(kNewVegColor1)}, {kNewVegColor2, std::size(kNewVegColor2)},
+        {kNewVegColor3, std::size(kNewVegColor3)}, {kNewVegColor4, std::size(kNewVegColor4)},
+        {kNewVegColor5, std::size(kNewVegColor5)}, {kNewVegColor6, std::size(kNewVegColor6)},
+        {kNewVegColor7, std::size(kNewVegColor7)}};
+    const L& l = kVegetation[s32Palette >= 1 && s32Palette <= 7 ? s32Palette - 1 : 0];
+    return MAPGENERATOR_u32Colours(l.p, l.n, pu32Colours, u32Max);
+}
 
 void MAPGENERATOR_vInitBTPalettes(void) {
     MAPGENERATOR_vFillPalette(s_Hardness[0], kQzpcRedReversedBH);

@@ -28,6 +28,12 @@ void MAPGENERATOR_vInitBTPalettes(void);
 struct MAPGENERATOR_RGB {
     U8 r, g, b;
 };
+// A palette's colours as 0xRRGGBB words, at most u32Max written; their number.
+inline U32 MAPGENERATOR_u32Colours(const MAPGENERATOR_RGB* p, U32 n, U32* pu32Out, U32 u32Max) {
+    for (U32 i = 0; i < n && i < u32Max && pu32Out; i++)
+        pu32Out[i] = (U32)p[i].r << 16 | (U32)p[i].g << 8 | p[i].b;
+    return n;
+}
 template <size_t N>
 void MAPGENERATOR_vFillPalette(Union_CLR (&out)[32], const MAPGENERATOR_RGB (&in)[N]) {
     static_assert(N < 32, "room for the end word");

@@ -122,49 +122,70 @@ bool spacingUsable(double d) {
 
 // ---- Palettes and the colour table.
 
+namespace {
+
+struct RgbList {
+    const MAPGENERATOR_RGB* p;
+    U32 n;
+};
+template <size_t N>
+constexpr RgbList list(const MAPGENERATOR_RGB (&a)[N]) {
+    static_assert(N < 32, "room for the end word");
+    return RgbList{a, (U32)N};
+}
+constexpr RgbList kLists[PALETTE_COUNT] = {
+    list(kTarnmarkBlue),     list(kQzpcRed),          list(kQzpcYellow),       list(kBtDefault),
+    list(kZvlSonarPalette1), list(kZvlSonarPalette2), list(kZvlSonarPalette3), list(kZvlSonarOriginal),
+    list(kQmkCustom),        list(kQmkNoaa),          list(kQmkRedBlue),       list(kQmkBrownGreen)};
+
+// The named palette of a depth palette number; every number not named draws TarnmarkBlue.
+int depthPaletteIndex(int s32Number) {
+    switch (s32Number) {
+        case 2:
+            return QZPC_RED;
+        case 3:
+            return QZPC_YELLOW;
+        case 6:
+            return BT_DEFAULT;
+        case 8:
+            return ZVL_1;
+        case 9:
+            return ZVL_2;
+        case 10:
+            return ZVL_3;
+        case 11:
+            return ZVL_ORIGINAL;
+        case 31:
+            return QMK_CUSTOM;
+        case 32:
+            return QMK_NOAA;
+        case 33:
+            return QMK_RED_BLUE;
+        case 34:
+            return QMK_BROWN_GREEN;
+        default:
+            return TARNMARK_BLUE;
+    }
+}
+
+}  // namespace
+
 void U_MAPGENERATOR_vInitColorPalette(void) {
-    MAPGENERATOR_vFillPalette(s_Palettes[TARNMARK_BLUE], kTarnmarkBlue);
-    MAPGENERATOR_vFillPalette(s_Palettes[QZPC_RED], kQzpcRed);
-    MAPGENERATOR_vFillPalette(s_Palettes[QZPC_YELLOW], kQzpcYellow);
-    MAPGENERATOR_vFillPalette(s_Palettes[BT_DEFAULT], kBtDefault);
-    MAPGENERATOR_vFillPalette(s_Palettes[ZVL_1], kZvlSonarPalette1);
-    MAPGENERATOR_vFillPalette(s_Palettes[ZVL_2], kZvlSonarPalette2);
-    MAPGENERATOR_vFillPalette(s_Palettes[ZVL_3], kZvlSonarPalette3);
-    MAPGENERATOR_vFillPalette(s_Palettes[ZVL_ORIGINAL], kZvlSonarOriginal);
-    MAPGENERATOR_vFillPalette(s_Palettes[QMK_CUSTOM], kQmkCustom);
-    MAPGENERATOR_vFillPalette(s_Palettes[QMK_NOAA], kQmkNoaa);
-    MAPGENERATOR_vFillPalette(s_Palettes[QMK_RED_BLUE], kQmkRedBlue);
-    MAPGENERATOR_vFillPalette(s_Palettes[QMK_BROWN_GREEN], kQmkBrownGreen);
+    for (int i = 0; i < PALETTE_COUNT; i++) {
+        const RgbList& l = kLists[i];
+        for (U32 k = 0; k < l.n; k++) s_Palettes[i][k].rgba = {l.p[k].r, l.p[k].g, l.p[k].b, 0};
+        s_Palettes[i][l.n].u32Color = MAPGENERATOR_COLOR_END;
+    }
     MAPGENERATOR_vInitBTPalettes();
 }
 
 const Union_CLR* MAPGENERATOR_pDepthPalette(int s32Number) {
-    switch (s32Number) {
-        case 2:
-            return s_Palettes[QZPC_RED];
-        case 3:
-            return s_Palettes[QZPC_YELLOW];
-        case 6:
-            return s_Palettes[BT_DEFAULT];
-        case 8:
-            return s_Palettes[ZVL_1];
-        case 9:
-            return s_Palettes[ZVL_2];
-        case 10:
-            return s_Palettes[ZVL_3];
-        case 11:
-            return s_Palettes[ZVL_ORIGINAL];
-        case 31:
-            return s_Palettes[QMK_CUSTOM];
-        case 32:
-            return s_Palettes[QMK_NOAA];
-        case 33:
-            return s_Palettes[QMK_RED_BLUE];
-        case 34:
-            return s_Palettes[QMK_BROWN_GREEN];
-        default:
-            return s_Palettes[TARNMARK_BLUE];
-    }
+    return s_Palettes[depthPaletteIndex(s32Number)];
+}
+
+U32 U_MAPGENERATOR_u32DepthPaletteColours(int s32Palette, U32* pu32Colours, U32 u32Max) {
+    const RgbList& l = kLists[depthPaletteIndex(s32Palette)];
+    return MAPGENERATOR_u32Colours(l.p, l.n, pu32Colours, u32Max);
 }
 
 const Union_CLR* MAPGENERATOR_pBtDefaultPalette(void) {

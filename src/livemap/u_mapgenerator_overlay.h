@@ -121,6 +121,13 @@ typedef struct {
 // ---- Depth map. U_MAPGENERATOR_vInitQuarvisRendering runs once before any overlay is used.
 void U_MAPGENERATOR_vInitQuarvisRendering(void);
 void U_MAPGENERATOR_vInitColorPalette(void);
+// The colours the overlays draw for a depth, hardness or vegetation palette setting (numbers outside
+// a table as the overlays take them), first (shallow, soft, sparse) to last, as 0xRRGGBB words; at
+// most u32Max are written and their number is returned. They are constants: usable before any
+// overlay exists, for the colour bars' pictures.
+U32 U_MAPGENERATOR_u32DepthPaletteColours(int s32Palette, U32* pu32Colours, U32 u32Max);
+U32 U_MAPGENERATOR_u32HardnessPaletteColours(int s32Palette, U32* pu32Colours, U32 u32Max);
+U32 U_MAPGENERATOR_u32VegetationPaletteColours(int s32Palette, U32* pu32Colours, U32 u32Max);
 void U_MAPGENERATOR_bInitZqlOverlay(ZQL_OVERLAY* pZqlOverlay, char* pZqlData);
 // The grid's west, south, east and north limits; FALSE (nothing written) when there is no grid.
 BOOLEAN U_MAPGENERATOR_bGetQuarvisBoundary(double* dLeftLon, double* dBottomLat, double* dRightLon,

@@ -10,6 +10,8 @@
 #include <list>
 #include <vector>
 
+#include "livemap/u_mapgenerator_overlay.h"
+
 namespace {
 
 // Icon palette entries (colour table 80 + i).
@@ -434,7 +436,7 @@ ICON post(bool bLarge) {
 }
 
 // A horizontal colour ramp through the given stops (RGB888), with a dark frame.
-ICON colourBar(std::initializer_list<U32> stops, S32 w = 180) {
+ICON colourBar(const std::vector<U32>& stops, S32 w = 180) {
     const S32 h = 18;
     std::vector<U8> bytes((size_t)(4 * w * h), 0);
     std::vector<U32> st(stops);
@@ -454,6 +456,13 @@ ICON colourBar(std::initializer_list<U32> stops, S32 w = 180) {
         }
     store().push_back(std::move(bytes));
     return ICON{store().back().data(), nullptr, w, h, ICON_PNG_IMAGE32};
+}
+
+// The bar of a live-map palette: the colours the map draws with that setting, first to last.
+ICON paletteBar(U32 (*pfnColours)(int, U32*, U32), int s32Palette) {
+    U32 colours[32];
+    const U32 n = std::min<U32>(pfnColours(s32Palette, colours, 32), 32);
+    return colourBar(std::vector<U32>(colours, colours + (n ? n : 1)));
 }
 
 }  // namespace
@@ -504,32 +513,34 @@ const ICON PostSm_icon = post(false), PostLrg_icon = post(true);
 
 // ---- Live-map colour bars: depth palettes shallow (left) to deep, bottom hardness and vegetation.
 
-const ICON Quarvis_Generic_Palette_1 = colourBar({0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF, 0x0000FF});
-const ICON Quarvis_Generic_Palette_2 = colourBar({0xFFFFFF, 0x80C0FF, 0x0040C0, 0x001040});
-const ICON Quarvis_Generic_Palette_3 = colourBar({0xFFE0A0, 0x60C0A0, 0x2080C0, 0x102060});
-const ICON Quarvis_Generic_Palette_4 = colourBar({0xFF8000, 0xFFFF80, 0x80FF80, 0x008080});
-const ICON Quarvis_Generic_Palette_5 = colourBar({0xFFFFFF, 0x808080, 0x000000});
-const ICON Quarvis_Generic_Palette_6 = colourBar({0xFF00FF, 0x8000FF, 0x0000FF, 0x000040});
-const ICON Quarvis_Generic_Palette_7 = colourBar({0xFFFF00, 0xFF8000, 0xFF0000, 0x400000});
-const ICON Quarvis_Generic_Palette_8 = colourBar({0x00FF00, 0x008000, 0x004000, 0x002000});
-const ICON Quarvis_Generic_Palette_9 = colourBar({0xC0FFFF, 0x40C0FF, 0x0060FF, 0x2000A0});
-const ICON Quarvis_Generic_Palette_10 = colourBar({0xFFC0C0, 0xFF6060, 0xA00000, 0x200000});
-const ICON Quarvis_Generic_Palette_11 = colourBar({0xE0FFE0, 0x60E060, 0x208020, 0x003000});
-const ICON Quarvis_Generic_Palette_12 = colourBar({0xFFFFC0, 0xC0A060, 0x805020, 0x301000});
-const ICON Quarvis_Range_ColorBar = colourBar({0xFF0000, 0x00FF00, 0x0000FF});
-const ICON Quarvis_Hardness_Palette_1 = colourBar({0xFFFF00, 0xFF0000});
-const ICON Quarvis_Hardness_Palette_2 = colourBar({0x00FFFF, 0x0000FF});
-const ICON Quarvis_Hardness_Palette_3 = colourBar({0xFFFFFF, 0x404040});
-const ICON Quarvis_Hardness_Palette_4 = colourBar({0x00FF00, 0xFFFF00, 0xFF0000});
-const ICON Quarvis_Hardness_Palette_5 = colourBar({0xFF80FF, 0x400040});
-const ICON Quarvis_Hardness_Palette_6 = colourBar({0xFFC080, 0x804000});
-const ICON Quarvis_Vegetation_Palette_1 = colourBar({0xC0FFC0, 0x008000});
-const ICON Quarvis_Vegetation_Palette_2 = colourBar({0xFFFF80, 0x408000});
-const ICON Quarvis_Vegetation_Palette_3 = colourBar({0x80FFFF, 0x008040});
-const ICON Quarvis_Vegetation_Palette_4 = colourBar({0xFFFFFF, 0x00A000});
-const ICON Quarvis_Vegetation_Palette_5 = colourBar({0xFFE0A0, 0x206000});
-const ICON Quarvis_Vegetation_Palette_6 = colourBar({0xA0FFA0, 0x004020});
-const ICON Quarvis_Vegetation_Palette_7 = colourBar({0xE0E0E0, 0x00C000, 0x004000});
+// Each bar shows the palette its setting draws the map with; Quarvis_Range_ColorBar stands for the
+// numbers without a picture of their own, which draw palette 1's colours.
+const ICON Quarvis_Generic_Palette_1 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 1);
+const ICON Quarvis_Generic_Palette_2 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 2);
+const ICON Quarvis_Generic_Palette_3 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 3);
+const ICON Quarvis_Generic_Palette_4 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 6);
+const ICON Quarvis_Generic_Palette_5 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 8);
+const ICON Quarvis_Generic_Palette_6 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 9);
+const ICON Quarvis_Generic_Palette_7 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 10);
+const ICON Quarvis_Generic_Palette_8 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 11);
+const ICON Quarvis_Generic_Palette_9 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 31);
+const ICON Quarvis_Generic_Palette_10 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 32);
+const ICON Quarvis_Generic_Palette_11 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 33);
+const ICON Quarvis_Generic_Palette_12 = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 34);
+const ICON Quarvis_Range_ColorBar = paletteBar(U_MAPGENERATOR_u32DepthPaletteColours, 0);
+const ICON Quarvis_Hardness_Palette_1 = paletteBar(U_MAPGENERATOR_u32HardnessPaletteColours, 1);
+const ICON Quarvis_Hardness_Palette_2 = paletteBar(U_MAPGENERATOR_u32HardnessPaletteColours, 2);
+const ICON Quarvis_Hardness_Palette_3 = paletteBar(U_MAPGENERATOR_u32HardnessPaletteColours, 3);
+const ICON Quarvis_Hardness_Palette_4 = paletteBar(U_MAPGENERATOR_u32HardnessPaletteColours, 4);
+const ICON Quarvis_Hardness_Palette_5 = paletteBar(U_MAPGENERATOR_u32HardnessPaletteColours, 5);
+const ICON Quarvis_Hardness_Palette_6 = paletteBar(U_MAPGENERATOR_u32HardnessPaletteColours, 6);
+const ICON Quarvis_Vegetation_Palette_1 = paletteBar(U_MAPGENERATOR_u32VegetationPaletteColours, 1);
+const ICON Quarvis_Vegetation_Palette_2 = paletteBar(U_MAPGENERATOR_u32VegetationPaletteColours, 2);
+const ICON Quarvis_Vegetation_Palette_3 = paletteBar(U_MAPGENERATOR_u32VegetationPaletteColours, 3);
+const ICON Quarvis_Vegetation_Palette_4 = paletteBar(U_MAPGENERATOR_u32VegetationPaletteColours, 4);
+const ICON Quarvis_Vegetation_Palette_5 = paletteBar(U_MAPGENERATOR_u32VegetationPaletteColours, 5);
+const ICON Quarvis_Vegetation_Palette_6 = paletteBar(U_MAPGENERATOR_u32VegetationPaletteColours, 6);
+const ICON Quarvis_Vegetation_Palette_7 = paletteBar(U_MAPGENERATOR_u32VegetationPaletteColours, 7);
 const ICON* const g_ZQL_Hardness_Palette[6] = {&Quarvis_Hardness_Palette_1, &Quarvis_Hardness_Palette_2,
                                                &Quarvis_Hardness_Palette_3, &Quarvis_Hardness_Palette_4,
                                                &Quarvis_Hardness_Palette_5, &Quarvis_Hardness_Palette_6};

@@ -118,18 +118,18 @@ void T_NAV_vUpdateZQLNeonColorPaletteVector(const Union_CLR* pZQLPalette, int s3
         s_QuarvisNeonLookupRed[i] = s_QuarvisNeonLookupGreen[i] = s_QuarvisNeonLookupBlue[i] = 0;
 }
 
-void vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
-                       int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
-                       const ZQL_OVERLAY* pZqlOverlay) {
-    if (!usable(pDest, pImage32, dRotateAngle) || pZqlOverlay == nullptr) return;
+BOOLEAN vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
+                          int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
+                          const ZQL_OVERLAY* pZqlOverlay) {
+    if (!usable(pDest, pImage32, dRotateAngle) || pZqlOverlay == nullptr) return FALSE;
     const U32 alpha = s_u16QuarvisTransparency;
-    if (alpha == 0) return;
+    if (alpha == 0) return FALSE;
     const bool bOpaque = alpha >= 256;
     const double cpx = pZqlOverlay->dScrCenterPixX, cpy = pZqlOverlay->dScrCenterPixY;
-    if (!std::isfinite(cpx) || !std::isfinite(cpy)) return;
+    if (!std::isfinite(cpx) || !std::isfinite(cpy)) return FALSE;
     const ZQL_OVERLAY& z = *pZqlOverlay;
     // An empty frame means nothing was mapped since the window was placed.
-    if (z.s32FrameMinX > z.s32FrameMaxX || z.s32FrameMinY > z.s32FrameMaxY) return;
+    if (z.s32FrameMinX > z.s32FrameMaxX || z.s32FrameMinY > z.s32FrameMaxY) return FALSE;
 
     const S32 w = pImage32->s32Width, h = pImage32->s32Height;
     const U8* data = static_cast<const U8*>(pImage32->data);
@@ -145,7 +145,7 @@ void vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAng
     Box box;
     if (!screenBox(pDest, ox, oy, s, c, cx, cy, s32ScreenClipXLeft, s32ScreenClipYBottom, s32ScreenClipWidth,
                    s32ScreenClipHeight, &box))
-        return;
+        return FALSE;
 
     const bool bBilinear = std::fabs(dRotateAngle) > kRotationThreshold;
     const double dx = box.x0 - cx, dy = box.y0 - cy;
@@ -173,7 +173,9 @@ void vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAng
     const FixedBlend fixed(bOpaque ? 0 : alpha);
     // Runs of one colour over one background repeat the last result.
     U32 lastDst = 0x10000, lastIndex = 0, lastOut = 0;
+    bool drawn = false;
     const auto put = [&](U16* px, U32 i) {
+        drawn = true;
         if (bOpaque) {
             *px = L.c565[i];
             return;
@@ -203,7 +205,7 @@ void vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAng
                 if (!L.clear[i]) put(px, i);
             }
         }
-        return;
+        return drawn ? TRUE : FALSE;
     }
 
     // Turned, the image is read along slanted lines: narrow strips of the screen keep the lines
@@ -248,19 +250,22 @@ void vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAng
                     (U32)(((U64)w0 * L.b[i0] + (U64)w1 * L.b[i1] + (U64)w2 * L.b[i2] + (U64)w3 * L.b[i3]) >>
                           16);
                 *px = blend(*px, r, g, b, (U32)(((U64)alpha * sum) >> 16));
+                drawn = true;
             }
         }
     }
+    return drawn ? TRUE : FALSE;
 }
 
-void vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
-                   int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
-                   const BT_OVERLAY* pBtOverlay) {
-    if (!usable(pDest, pImage32, dRotateAngle) || pBtOverlay == nullptr || !pBtOverlay->bValidBT) return;
+BOOLEAN vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
+                      int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
+                      const BT_OVERLAY* pBtOverlay) {
+    if (!usable(pDest, pImage32, dRotateAngle) || pBtOverlay == nullptr || !pBtOverlay->bValidBT)
+        return FALSE;
     const BT_OVERLAY& bt = *pBtOverlay;
     const double scale = bt.dScale;
     const double cpx = bt.dScrCenterPixX, cpy = bt.dScrCenterPixY;
-    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(cpx) || !std::isfinite(cpy)) return;
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(cpx) || !std::isfinite(cpy)) return FALSE;
     const double k = 1.0 / scale;
     const U32 alpha = std::min<U32>(bt.u16BTTransparency, 256);
     const bool bOpaque = alpha == 256;
@@ -279,7 +284,7 @@ void vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, 
     Box box;
     if (!screenBox(pDest, ox, oy, s, c, cx, cy, s32ScreenClipXLeft, s32ScreenClipYBottom, s32ScreenClipWidth,
                    s32ScreenClipHeight, &box))
-        return;
+        return FALSE;
 
     const double dx = box.x0 - cx, dy = box.y0 - cy;
     S64 rowU = (S64)(limited(cpx + scale * (c * dx + s * dy)) * kOne);
@@ -289,6 +294,7 @@ void vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, 
         rowV += 0x7FFF;
     }
     const S64 cStep = (S64)(scale * c * kOne), sStep = (S64)(scale * s * kOne);
+    bool drawn = false;
 
     for (S32 y = box.y0; y <= box.y1; y++, rowU += sStep, rowV += cStep) {
         U16* px = G_PIXEL_pu16Logical(pDest, box.x0, y);
@@ -319,8 +325,10 @@ void vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, 
             const Union_CLR& col = bt.BTColor[(value >> 3) - 2];
             *px = bOpaque ? pack565(col.rgba.r, col.rgba.g, col.rgba.b)
                           : blend(*px, col.rgba.r, col.rgba.g, col.rgba.b, alpha);
+            drawn = true;
         }
     }
+    return drawn ? TRUE : FALSE;
 }
 
 namespace {

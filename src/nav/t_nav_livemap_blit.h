@@ -18,14 +18,15 @@ void T_NAV_vUpdateZQLNeonColorPaletteVector(const Union_CLR* pZQLPalette, int s3
 
 // Rotates the depth image by dRotateAngle (radians) about the clip centre, where the image point
 // (dScrCenterPixX, dScrCenterPixY) lands; only the screen box of the valid-data frame is scanned.
-void vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
-                       int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
-                       const ZQL_OVERLAY* pZqlOverlay);
+// TRUE when a pixel of the map was put on the screen.
+BOOLEAN vPutRotatedZQL_V2(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
+                          int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
+                          const ZQL_OVERLAY* pZqlOverlay);
 
-// The bottom image, dScale grid cells per pixel, rotated likewise.
-void vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
-                   int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
-                   const BT_OVERLAY* pBtOverlay);
+// The bottom image, dScale grid cells per pixel, rotated likewise; TRUE as above.
+BOOLEAN vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, int s32ScreenClipXLeft,
+                      int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
+                      const BT_OVERLAY* pBtOverlay);
 
 // View-relative Mercator point to pixels in place; nPixelsPerMMM has 20 fraction bits.
 void U_NAV_vConvertMMToPixelZQL(POINT* pPoint, int nPixelsPerMMM, int offsetX, int offsetY);

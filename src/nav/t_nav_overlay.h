@@ -82,7 +82,8 @@ extern BITMAP* s_pSnapshotPreviewImage;
 
 // Live-map colour bar and shared-data tile frames of the overlay pass (drawn by their own modules).
 // Depth labels of the live map over pBitmap; dScale is pixels per grid cell (fewer labels when
-// small). A label's Mercator point is stored back into the record once converted.
+// small, none when even the fewest would run into each other, and none over another label). A
+// label's Mercator point is stored back into the record once converted.
 void T_NAV_vRenderZQLLabel(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, ZQL_OVERLAY* pZqlOverlay,
                            int ChartRelativeCenterX, int ChartRelativeCenterY, int s32ScreenClipXLeft,
                            int s32ScreenClipYBottom, int s32ScreenClipWidth, int s32ScreenClipHeight,
@@ -90,5 +91,7 @@ void T_NAV_vRenderZQLLabel(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, ZQL_OVERLAY* pZ
 // The text angle of a label in radians: chart rotation less the contour direction, kept in -90..90
 // degrees.
 double T_NAV_dZQLLabelAngle(double dChartRotationRad, double dContourDeg);
+// The colour bar of the pane's live map, when the pane's chart image holds soundings of the layer
+// the bar explains.
 void T_NAV_vRenderZQLColorBar(NAV_VIEW_INFO* pNVI, BOOLEAN bRightPane);
 void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bFlag);

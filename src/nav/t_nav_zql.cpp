@@ -5,6 +5,7 @@
 #include "nav/t_nav_zql.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,9 @@ IMAGE32 sZqlOverlayIcon, sBtOverlayIcon;
 bool init = false;
 S32 s32MenuOnCount = 0;
 BOOLEAN bMenuActive = FALSE;
+// Per pane (0 main, 1 right): whether the pane's chart image holds soundings of the depth layer
+// or of the bottom layer; a colour bar explains only what the pane shows.
+std::atomic<bool> s_abDepthShown[2], s_abBottomShown[2];
 
 // One pane's settings and images.
 struct Pane {
@@ -237,6 +241,8 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
     }
     if (!pNVI) return;
     const bool left = bLeftPane != FALSE;
+    s_abDepthShown[left ? 0 : 1] = false;
+    s_abBottomShown[left ? 0 : 1] = false;
     Pane p = pane(left);
     {
         BOOLEAN show = *p.pbShow;
@@ -338,16 +344,18 @@ void T_NAV_vRenderZQL(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, int ChartRelativeCen
         const auto drawDepth = [&] {
             if (!depthOn) return;
             T_NAV_vUpdateZQLNeonColorPaletteVector(z->m_QuarvisColor, z->s32QuarvisActiveColorNumber);
-            vPutRotatedZQL_V2(pBitmap, &sZqlOverlayIcon, angle, s32ScreenClipXLeft, s32ScreenClipYBottom,
-                              s32ScreenClipWidth, s32ScreenClipHeight, z);
+            s_abDepthShown[left ? 0 : 1] =
+                vPutRotatedZQL_V2(pBitmap, &sZqlOverlayIcon, angle, s32ScreenClipXLeft, s32ScreenClipYBottom,
+                                  s32ScreenClipWidth, s32ScreenClipHeight, z) != FALSE;
             T_NAV_vRenderZQLLabel(pNVI, pBitmap, z, ChartRelativeCenterX, ChartRelativeCenterY,
                                   s32ScreenClipXLeft, s32ScreenClipYBottom, s32ScreenClipWidth,
                                   s32ScreenClipHeight, dScale);
         };
         const auto drawBottom = [&] {
             if (bottomOn)
-                vPutRotatedBT(pBitmap, &sBtOverlayIcon, angle, s32ScreenClipXLeft, s32ScreenClipYBottom,
-                              s32ScreenClipWidth, s32ScreenClipHeight, b);
+                s_abBottomShown[left ? 0 : 1] =
+                    vPutRotatedBT(pBitmap, &sBtOverlayIcon, angle, s32ScreenClipXLeft, s32ScreenClipYBottom,
+                                  s32ScreenClipWidth, s32ScreenClipHeight, b) != FALSE;
         };
         // The main pane's shading setting orders both panes.
         if (u32Live("SACD") != 0) {
@@ -453,14 +461,16 @@ void T_NAV_vRenderZQLColorBar(NAV_VIEW_INFO* pNVI, BOOLEAN bRightPane) {
     const Pane p = pane(!bRightPane);
     const U32 mode = u32Live(bRightPane ? "SARA" : "SACB");
     const U32 type = u32Live("SABT");
+    const int paneIndex = bRightPane ? 1 : 0;
     const ICON* bar = nullptr;
     bool depthBar = false;
     if (mode == 1) {
-        if (p.u32Transparency == 0 || !*p.pbShow) return;
+        if (p.u32Transparency == 0 || !*p.pbShow || !s_abDepthShown[paneIndex]) return;
         bar = T_NAV_pZQLDepthColorBar(u32Live("SAC1"));
         depthBar = true;
     } else if (mode == 2) {
         if (!p.bBottomLayer || (type == 1 ? p.u32BHTransparency : p.u32VegTransparency) == 0) return;
+        if (!(type == 0 ? s_abDepthShown[paneIndex] : s_abBottomShown[paneIndex])) return;
         if (type == 1) {
             bar = pBottomBar(g_ZQL_Hardness_Palette, 6, u32Live("SABC"), 4, "SABC");
         } else if (type == 2) {
@@ -482,7 +492,8 @@ void T_NAV_vRenderZQLColorBar(NAV_VIEW_INFO* pNVI, BOOLEAN bRightPane) {
 }
 
 BOOLEAN T_NAV_bWillRenderZQLColorBar(void) {
-    return (s_s32hasQuarvisOnChartImageMain >= 1 || s_s32hasQuarvisOnChartImageRight >= 1) &&
+    return ((s_s32hasQuarvisOnChartImageMain >= 1 && s_abDepthShown[0]) ||
+            (s_s32hasQuarvisOnChartImageRight >= 1 && s_abDepthShown[1])) &&
                    u32Live("SACT") != 0 && s_bShowZQLData
                ? TRUE
                : FALSE;

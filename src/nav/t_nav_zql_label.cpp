@@ -1,6 +1,8 @@
 // Depth labels over the live depth layer, thinned by the scale and turned along their contours.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
@@ -15,9 +17,26 @@
 namespace {
 
 const int kLabelGrid = 26;
+// Grid cells between two label cells, and the height of a label's text in pixels.
+const double kLabelCellCells = 1024.0 / kLabelGrid;
+const S32 kLabelHeight = 14;
 
 int thinningStep(double dScale) {
     return dScale >= 0.9 ? 1 : dScale >= 0.5 ? 2 : dScale >= 0.25 ? 3 : 5;
+}
+
+// The screen box of a label's text turned by angle about its point, half widths and heights.
+struct LabelBox {
+    S32 x, y, halfW, halfH;
+    bool overlaps(const LabelBox& o) const {
+        return std::abs(x - o.x) < halfW + o.halfW && std::abs(y - o.y) < halfH + o.halfH;
+    }
+};
+
+LabelBox labelBox(POINT at, S32 s32Width, double dAngle) {
+    const double c = std::fabs(std::cos(dAngle)), s = std::fabs(std::sin(dAngle));
+    const double w = s32Width / 2.0 + 1, h = kLabelHeight / 2.0 + 1;
+    return LabelBox{at.x, at.y, (S32)std::ceil(c * w + s * h), (S32)std::ceil(s * w + c * h)};
 }
 
 }  // namespace
@@ -37,6 +56,10 @@ void T_NAV_vRenderZQLLabel(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, ZQL_OVERLAY* pZ
     if (pNVI == nullptr || pBitmap == nullptr || pZqlOverlay == nullptr || !pZqlOverlay->MapLabels.bValid)
         return;
     const int d = thinningStep(dScale);
+    // Zoomed out so far that even the thinned labels lie closer than a label is high, they could
+    // only pile up into one another.
+    if (d * kLabelCellCells * dScale < kLabelHeight) return;
+    std::vector<LabelBox> drawnBoxes;
     NAV_VIEW_INFO centre = *pNVI;
     centre.ptCenterMM = POINT{ChartRelativeCenterX, ChartRelativeCenterY};
     const FONT_DEF* font = U_MENU_pBold14();
@@ -68,10 +91,17 @@ void T_NAV_vRenderZQLLabel(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, ZQL_OVERLAY* pZ
                     char text[2 * 16 + 2];
                     snprintf(text, 16, "%d", (int)std::lround(depth));
                     if (wide) U_WSTRING_vReplaceNarrowWithWide(text);
-                    const POINT centreOfText{(S32)G_TRUETYPE_M_u32GetWidth(text, font) / 2, 6};
-                    G_TRUETYPE_M_vPutRotated(pBitmap, text, &p, COLOR_colEntry(32), font, &centreOfText,
-                                             angle);
-                    drawn = rowDrawn = true;
+                    const S32 width = (S32)G_TRUETYPE_M_u32GetWidth(text, font);
+                    const LabelBox box = labelBox(p, width, angle);
+                    bool free = true;
+                    for (const LabelBox& other : drawnBoxes) free = free && !box.overlaps(other);
+                    if (free) {
+                        const POINT centreOfText{width / 2, 6};
+                        G_TRUETYPE_M_vPutRotated(pBitmap, text, &p, COLOR_colEntry(32), font, &centreOfText,
+                                                 angle);
+                        drawnBoxes.push_back(box);
+                        drawn = rowDrawn = true;
+                    }
                 }
             }
             f += drawn ? d : 1;

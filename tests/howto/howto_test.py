@@ -1667,6 +1667,13 @@ def case_live_mapping(co, blocks):
     time.sleep(2)
     press("exit", retries=3)  # the quick set-up of the first start
     time.sleep(1)
+    # Nothing recorded yet: the chart pane has no live map and no colour bar over it. (A map
+    # shown too early would be there by now: the simulated track once came in unrecorded.)
+    time.sleep(5)
+    _, _, rows = png_pixels(screen)
+    saturated = sum(1 for y in range(20, 380) for x in range(330, 790) if max(rows[y][x]) - min(rows[y][x]) > 120)
+    bar = {rows[y][x] for y in range(385, 410) for x in range(600, 796)}
+    expect(saturated < 600 and len(bar) < 4, f"a map before Record: {saturated} map pixels, bar {len(bar)}")
     # Zvl Chart > Quarvis > Record On.
     press("menu", retries=3)
     press("menu")
@@ -1683,8 +1690,9 @@ def case_live_mapping(co, blocks):
         press("zoomin")
 
     def map_blue(pixel):
-        """Whether a pixel is in the live map's blues."""
-        return pixel[0] < 40 and pixel[2] >= 140
+        """Whether a pixel is in the live map's colours: saturated, unlike the chart's pale water and
+        land; the boat's thin track line adds few."""
+        return max(pixel) - min(pixel) > 120
 
     def pane():
         """Pixels of the chart pane (right of the sonar pane, above the colour bar) in the live map's

@@ -245,9 +245,40 @@ TEST_F(LiveTask, TwoIceMarksBeforeASoundingAskForOne) {
     EXPECT_EQ(soundings(), 1);
 }
 
+// In the Simulator the recorded track gives the boat its way, and the soundings along it take the
+// depth the unit shows: a map that disagreed with the depth readout would be no map of this boat.
+// Without Record nothing is logged, and no sounding of the track comes in unrecorded.
+TEST_F(LiveTask, SimulatedSoundingsTakeTheTracksWayAndTheShownDepth) {
+    gps();
+    set("CCST", STATE_SIMULATION);
+    fix(0, 0, 3.5f);
+    for (int i = 0; i < 5; i++) {
+        step(T_QUARVIS_LIVE_vHandleSimDataTimer);
+        tick(10);
+    }
+    EXPECT_EQ(soundings(), 0) << "Record is off";
+    set("CACL", 1);
+    for (int i = 0; i < 5; i++) {
+        step(T_QUARVIS_LIVE_vHandleSimDataTimer);
+        tick(10);
+    }
+    ASSERT_GT(soundings(), 2);
+    float track = 0;
+    ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("SBAO"), &track));
+    EXPECT_GT(track, 7.0f) << "the track's own depths are deeper";
+    float lat = 0, lon = 0;
+    H_DATABASE_bFetchFloat(FCC("ILTD"), &lat);
+    H_DATABASE_bFetchFloat(FCC("ILND"), &lon);
+    const S32 last = soundings() - 1;
+    for (S32 i = 0; i <= last; i++) EXPECT_FLOAT_EQ(DataFileMng.fActiveLogDpt[i], 3.5f) << i;
+    EXPECT_NEAR(DataFileMng.dActiveLogLat[last], lat, 1e-5) << "where the track put the boat";
+    EXPECT_NEAR(DataFileMng.dActiveLogLong[last], lon, 1e-5);
+}
+
 TEST_F(LiveTask, ANewSimulationOriginClearsAndRecentres) {
     gps();
     set("CCST", STATE_SIMULATION);
+    fix(0, 0, 6.0f);
     set("CACL", 1);
     step([] { T_QUARVIS_LIVE_vHandleSimDataTimer(); });
     tick(20);

@@ -457,11 +457,8 @@ TEST_F(LiveMapLoad, OneCallLoader) {
     U_DATAFILEMNG_vSetSimulationPosition(kLat, kLon);
     U_DATAFILEMNG_vSetActiveLogPath(-1);
     U_DATAFILEMNG_vFindNextSequence("/usr/tessix/qz_sim");
-    DataFileMng.s32SimLogIndex = 0;
-    EXPECT_TRUE(U_DATAFILEMNG_bLoadAddData(kLat, kLon));
-    EXPECT_EQ(DataFileMng.s32AddIndex, 500);
-    EXPECT_EQ(DataFileMng.s32SimLogIndex, 500);
-    EXPECT_FLOAT_EQ(DataFileMng.fAddBT[0], -1.0f);
+    EXPECT_FALSE(U_DATAFILEMNG_bLoadAddData(kLat, kLon)) << "nothing recorded in files while simulating";
+    EXPECT_EQ(DataFileMng.s32AddIndex, 0);
 }
 
 class LiveMapIndex : public LiveMapLoad {
@@ -595,27 +592,21 @@ TEST_F(LiveMapIndex, Overrun) {
     EXPECT_EQ(DataFileMng.s32AddIndex, 2 * 5000);
 }
 
-// While simulating, a load takes the soundings of the track's first 500 points in its area, and the
-// playback goes on from point 500.
-TEST_F(LiveMapLoad, SimulatedTrackShare) {
+// While simulating a load brings no soundings: the track shows only as far as it has been
+// recorded (the active log, in memory), and its playback starts at its first point.
+TEST_F(LiveMapLoad, SimulatedTrackIsNotLoadedUnrecorded) {
     U_DATAFILEMNG_vSetSimulationMode(TRUE);
     U_DATAFILEMNG_vSetSimulationPosition(57.8253666, 11.6242166);
     U_DATAFILEMNG_vSetActiveLogPath(-1);
     U_DATAFILEMNG_vFindNextSequence("/usr/tessix/qz_sim");
-    ASSERT_TRUE(load(57.8253666, 11.6242166));
-    EXPECT_EQ(DataFileMng.s32AddIndex, 500);
-    EXPECT_EQ(DataFileMng.s32AddDataSize, 20 * 500);
-    EXPECT_FLOAT_EQ(DataFileMng.fAddDpt[0], 19.06f);
-    EXPECT_FLOAT_EQ(DataFileMng.fAddBT[0], -1.0f);
-    EXPECT_EQ(DataFileMng.s32SimLogIndex, 500);
+    load(57.8253666, 11.6242166);
+    EXPECT_EQ(DataFileMng.s32AddIndex, 0);
+    EXPECT_EQ(DataFileMng.s32AddDataSize, 0);
     double lat, lon;
     float d;
     ASSERT_TRUE(U_DATAFILEMNG_bGetNextSimulationData(&lat, &lon, &d));
-    EXPECT_EQ(lat, DataFileMng.dSimLogLat[500]);
-    // A centre far from the track takes none of it.
-    U_DATAFILEMNG_vSetSimulationPosition(57.8253666, 11.6242166);
-    load(50.0, 11.6242166);
-    EXPECT_EQ(DataFileMng.s32AddIndex, 0);
+    EXPECT_EQ(lat, DataFileMng.dSimLogLat[0]);
+    EXPECT_FLOAT_EQ(d, 19.06f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,44 @@ TEST_F(ZqlLabels, ThinnedByScaleAndDroppedOnTheClipEdge) {
                 EXPECT_EQ(changedNear(p.x, p.y), expect) << "row " << e << " column " << f;
             }
     }
+}
+
+// Zoomed far out a map's labels fall onto a few pixels: they never pile up into one another,
+// and where even the thinned labels lie closer than a label is high none are drawn.
+TEST_F(ZqlLabels, LabelsNeverRunIntoEachOther) {
+    const S32 kCentreMM = 1000000;
+    const auto place = [&](int f, S32 x, S32 y, double depth) {
+        ZQL_DEPTH_LABEL& l = m_zql.MapLabels.eDepthLabels[0][f];
+        l.bIsValid = l.bConvertedIntoMM = TRUE;
+        l.s32LabelLongMM = kCentreMM + x - 400;
+        l.s32LabelLatMM = kCentreMM + y - 240;
+        l.dDepth = depth;
+    };
+    const auto draw = [&](double scale) {
+        std::fill(m_pixels.begin(), m_pixels.end(), kGround * 0x10001u);
+        T_NAV_vRenderZQLLabel(&m_nvi, &m_bmp, &m_zql, kCentreMM, kCentreMM, 0, 0, 800, 480, scale);
+        std::vector<U16> out(m_pixels.size() * 2);
+        memcpy(out.data(), m_pixels.data(), out.size() * 2);
+        return out;
+    };
+    m_zql.MapLabels.bValid = TRUE;
+    // One label alone: what it looks like.
+    place(0, 400, 240, 24);
+    const std::vector<U16> alone = draw(1.0);
+    ASSERT_TRUE(changedNear(400, 240));
+    // Others of other depths a few pixels away, the way a map 2 km across a pane lays them:
+    // only the first is drawn, and the picture is that of the label alone.
+    place(2, 403, 241, 21);
+    place(4, 398, 238, 18);
+    EXPECT_EQ(alone, draw(1.0)) << "labels drawn over each other";
+    // One clear of them still has its place.
+    place(6, 500, 240, 19);
+    draw(1.0);
+    EXPECT_TRUE(changedNear(500, 240));
+    // So far out that label cells lie 4 pixels apart even five cells at a time: no labels.
+    draw(0.02);
+    EXPECT_FALSE(changedNear(400, 240));
+    EXPECT_FALSE(changedNear(500, 240));
 }
 
 TEST_F(ZqlLabels, InvalidOrPendingLabelsAndMissingGridDrawNothing) {

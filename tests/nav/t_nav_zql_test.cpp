@@ -314,6 +314,7 @@ TEST_F(LiveMap, ColorBarImageAndRangeLabels) {
     s_u32CurrentDepthUnit = U_FATHOMS;
     H_DATABASE_bUpdateValueFloat(FCC("SACN"), 3.2f, P_NORMAL);
     H_DATABASE_bUpdateValueFloat(FCC("SACX"), 20.0f, P_NORMAL);
+    render();
     T_NAV_vRenderZQLColorBar(&m_nvi, FALSE);
     // Boxes of entry 237 as wide as the rounded fathoms "2" and "11" and 4 more, at the bar's ends.
     const S32 x = 799 - Quarvis_Range_ColorBar.nWidth - 10, w = Quarvis_Range_ColorBar.nWidth;
@@ -327,12 +328,55 @@ TEST_F(LiveMap, ColorBarImageAndRangeLabels) {
     EXPECT_EQ((S32)G_STRING_u32GetWidth(f, (const BYTE*)"11") + 4, run(x + w - 3, -1));
 }
 
+// A depth bar explains the map's colours: a depth drawn in the map has its colour in the bar where
+// the bar's range puts that depth, for every palette (those without a picture of their own draw
+// palette 1's colours and show its bar).
+TEST_F(LiveMap, DepthBarShowsTheColoursOfTheMap) {
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), 40, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SNUP"), FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("SACN"), 0.0f, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("SACX"), 15.0f, P_NORMAL);
+    live("SACB", 1);
+    // The depth colours alone: no highlight band, no shallow-water colour.
+    H_DATABASE_bUpdateValueBoolean(FCC("SH10"), FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SHP0"), FALSE, P_NORMAL);
+    for (U32 palette : {1u, 2u, 3u, 6u, 11u, 33u, 34u, 4u, 20u}) {
+        U32 colours[32];
+        const U32 n = U_MAPGENERATOR_u32DepthPaletteColours((int)palette, colours, 32);
+        ASSERT_GE(n, 7u);
+        // Clear of the range labels at the bar's ends.
+        for (U32 i : {n / 4, n / 2, 3 * n / 4}) {
+            SCOPED_TRACE(testing::Message() << "palette " << palette << " colour " << i);
+            live("SAC1", palette);
+            // A depth in the middle of colour i's band of the 0-15 m range, everywhere.
+            const S16 depth = (S16)((i + 0.5) * 15.0 * 80 / n);
+            for (S32 x = 0; x < QZSHMGRID_SIZE; x++)
+                for (S32 y = 0; y < QZSHMGRID_SIZE; y++) QZShmGrid.s16Depth0[x][y] = depth;
+            QZShmGrid.u32SequencyNo += 10;
+            render();
+            const U16 map = px(400, 240);
+            T_NAV_vRenderZQLColorBar(&m_nvi, FALSE);
+            // The bar runs its colours evenly between its frame's inner columns.
+            const ICON* bar = T_NAV_pZQLDepthColorBar(palette);
+            const S32 x0 = 799 - bar->nWidth - 10;
+            const S32 at = 1 + (S32)std::lround((double)i * (bar->nWidth - 3) / (n - 1));
+            // Within a step of each channel: the bar's column lies within half a pixel of the colour.
+            const U16 shown = px(x0 + at, 10 + 9);
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+            EXPECT_TRUE(near(map >> 11, shown >> 11) && near((map >> 5) & 63, (shown >> 5) & 63) &&
+                        near(map & 31, shown & 31))
+                << std::hex << map << " " << shown;
+        }
+    }
+}
+
 TEST_F(LiveMap, BottomBarFallsBackForAPaletteOutsideItsTable) {
     H_DATABASE_bUpdateValueBoolean(FCC("SNUP"), FALSE, P_NORMAL);
     live("SACB", 2);
     live("SABL", 1);
     live("SABT", 1);
     live("SABC", 9);
+    render();
     T_NAV_vRenderZQLColorBar(&m_nvi, FALSE);
     const ICON& expect = *g_ZQL_Hardness_Palette[3];  // the default, 4
     const U8* rgba = static_cast<const U8*>(expect.pBitmap) + 4 * (5 * expect.nWidth + 20);
@@ -340,16 +384,54 @@ TEST_F(LiveMap, BottomBarFallsBackForAPaletteOutsideItsTable) {
     EXPECT_EQ(c, px(799 - expect.nWidth - 10 + 20, 10 + 5));
 }
 
-TEST_F(LiveMap, WillRenderLooksAtTheMainPaneOnly) {
+// A bar explains the soundings a pane shows: none for a grid without soundings or one off the
+// pane, nor for a bottom layer whose grid holds no bottom values; and the chart task moves its
+// scale out of the way only for a bar that is drawn.
+TEST_F(LiveMap, ColorBarOnlyOverSoundingsOfItsLayer) {
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), 40, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SNUP"), FALSE, P_NORMAL);
+    live("SABL", 1);
+    const S32 barX = 799 - Quarvis_Generic_Palette_1.nWidth - 10;
+    // Whether the pane's bar is drawn; will: whether the chart task is told a bar comes, which
+    // follows the main pane's depth layer whatever the bar shows.
+    const auto bar = [&](U32 mode, bool will) {
+        live("SACB", mode);
+        std::fill(m_pixels.begin(), m_pixels.end(), kBg * 0x10001u);
+        render();
+        s_s32hasQuarvisOnChartImageMain = 15;
+        EXPECT_EQ(will, T_NAV_bWillRenderZQLColorBar() != FALSE) << mode;
+        std::fill(m_pixels.begin(), m_pixels.end(), kBg * 0x10001u);
+        T_NAV_vRenderZQLColorBar(&m_nvi, FALSE);
+        return px(barX + 1, 10) != kBg;
+    };
+    EXPECT_TRUE(bar(1, true)) << "depth soundings on the pane";
+    EXPECT_TRUE(bar(2, true)) << "bottom values on the pane";
+    // Soundings without a bottom value: the depth map shows, the bottom layer has nothing.
+    for (S32 x = 0; x < QZSHMGRID_SIZE; x++)
+        for (S32 y = 0; y < QZSHMGRID_SIZE; y++) QZShmGrid.s16BT0[x][y] = -1;
+    QZShmGrid.u32SequencyNo += 10;
+    EXPECT_TRUE(bar(1, true));
+    EXPECT_FALSE(bar(2, true)) << "no bottom values";
+    // A grid with no soundings at all, as before anything was recorded.
+    for (S32 x = 0; x < QZSHMGRID_SIZE; x++)
+        for (S32 y = 0; y < QZSHMGRID_SIZE; y++) QZShmGrid.s16Depth0[x][y] = -1;
+    QZShmGrid.u32SequencyNo += 10;
+    EXPECT_FALSE(bar(1, false)) << "no soundings";
+    // Soundings again, but the grid lies off the pane.
+    grid(0.0002, -0.0037);
+    EXPECT_FALSE(bar(1, false)) << "off the pane";
+    grid(kGridHalf);
+    EXPECT_TRUE(bar(1, true));
+}
+
+TEST_F(LiveMap, WillRenderLooksAtTheMainPanesSettings) {
+    render();
     const struct {
         S32 main, right;
         U32 transparency;
         BOOLEAN shown, expect;
-    } cases[] = {{15, 0, 0, TRUE, TRUE},
-                 {0, 3, 0, TRUE, TRUE},
-                 {0, 0, 0, TRUE, FALSE},
-                 {15, 0, 100, TRUE, FALSE},
-                 {15, 0, 0, FALSE, FALSE}};
+    } cases[] = {
+        {15, 0, 0, TRUE, TRUE}, {0, 0, 0, TRUE, FALSE}, {15, 0, 100, TRUE, FALSE}, {15, 0, 0, FALSE, FALSE}};
     for (const auto& c : cases) {
         s_s32hasQuarvisOnChartImageMain = c.main;
         s_s32hasQuarvisOnChartImageRight = c.right;
