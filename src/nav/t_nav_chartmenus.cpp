@@ -739,6 +739,7 @@ void T_NAV_vRegisterChartDetailMenuItem(void) {
 }
 
 void T_NAV_vRegisterPremiumMenus(bool bOn) {
+    log_me("[%d]%s: Premium tab %s", __LINE__, __func__, bOn ? "on" : "off");
     if (!bOn) {
         for (MENU_TEXT item : {Chart_Aerial_Overlay, Premium_3D_View, Premium_3D_Aerial_Overlay})
             U_MENU_bUnregisterMainMenuItem(item, Premium_Tab);

@@ -20,6 +20,7 @@
 #include "runtime/model.h"
 #include "runtime/system_state.h"
 #include "texts/u_text_view.h"
+#include "view/t_view_review_internal.h"
 #include "view/u_keyboard.h"
 #include "view/view_icons.h"
 
@@ -522,6 +523,7 @@ void T_VIEW_vMain(void) {
                              SEMA_TIMER_VIEW_UPDATE,
                              SEMA_VIEW_UPDATE,
                              0};
+    treview::s_bLoopRuns = true;
     for (;;) {
         switch (L_SEMA_WaitMultiple(waitList)) {
             case SEMA_MBOX_VIEW:
@@ -548,5 +550,6 @@ void T_VIEW_vMain(void) {
             default:
                 break;
         }
+        treview::takeUpRequests();
     }
 }

@@ -189,6 +189,8 @@ SR_VIEW_STATE T_VIEW_eSRViewState(void);
 void T_VIEW_vDeleteCurrentImage(void);
 void T_VIEW_vDeleteAllImages(void);
 void T_VIEW_vDeleteAllRecordings(void);
+// Start or Stop Recording: from another task's thread (the menu, the remote) carried out by the
+// view task as soon as it wakes.
 void T_VIEW_vToggleRecordingState(void);
 // Card task callbacks.
 void T_VIEW_vSnapshotSaveComplete(void);

@@ -22,7 +22,9 @@
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
+#include "runtime/l_task.h"
 #include "runtime/l_timer.h"
+#include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
 #include "sonar/s_transducer.h"
@@ -114,7 +116,12 @@ void frequencyOf(U32 code, FOURCHARID* key, U32* value) {
 
 // --- Recording and playback ---
 
-void T_VIEW_vToggleRecordingState(void) {
+namespace {
+
+// Toggles asked for from other tasks' threads, not yet carried out.
+std::atomic<U32> s_u32TogglesPending{0};
+
+void toggleRecordingNow() {
     const S32 st = s_eSRViewState.load();
     if (st == SR_VIEW_THUMBNAILS || st == SR_VIEW_FULLIMAGE) {
         leaveFullImage();
@@ -123,6 +130,30 @@ void T_VIEW_vToggleRecordingState(void) {
         T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
         click(true);
     }
+}
+
+}  // namespace
+
+namespace treview {
+
+std::atomic<bool> s_bLoopRuns{false};
+
+void takeUpRequests() {
+    for (U32 n = s_u32TogglesPending.exchange(0); n > 0; n--) toggleRecordingNow();
+}
+
+}  // namespace treview
+
+void T_VIEW_vToggleRecordingState(void) {
+    // The review state is the view task's own: the menu's Start and Stop Recording and the
+    // remote's key, which run on their tasks' threads, leave the toggle to the view task, which it
+    // carries out as soon as it wakes. Without the task's loop (tests) it acts at once.
+    if (s_bLoopRuns && L_TASK_GetID(0) != VIEWTASK) {
+        s_u32TogglesPending++;
+        L_SEMA_Signal(SEMA_VIEW_UPDATE);
+        return;
+    }
+    toggleRecordingNow();
 }
 
 void T_VIEW_vStartPlayback(void) {

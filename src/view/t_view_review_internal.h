@@ -47,4 +47,9 @@ bool bannerState(U32 state);
 void hideBanner();
 void showBanner(U32 kind);
 
+// Set while the view task's loop runs; the requests other tasks leave, carried out by the loop
+// after each wake.
+extern std::atomic<bool> s_bLoopRuns;
+void takeUpRequests();
+
 }  // namespace treview

@@ -115,10 +115,11 @@ TEST_F(RemoteRecording, MenuKeyStartsAndStopsARecording) {
     const off_t samples = size(record + "/B001.SON");
     tessix_test::sleepMs(2000);
     EXPECT_EQ(size(record + "/B001.SON"), samples) << "nothing more is recorded";
-    EXPECT_TRUE(m_unit.Running());
     const std::string log = m_unit.Log();
+    EXPECT_TRUE(m_unit.Running()) << log.substr(log.size() > 8000 ? log.size() - 8000 : 0);
     EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);
-    EXPECT_EQ(log.find("WARNING: ThreadSanitizer"), std::string::npos);
+    const size_t report = log.find("WARNING: ThreadSanitizer");
+    EXPECT_EQ(report, std::string::npos) << log.substr(report == std::string::npos ? 0 : report, 8000);
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ TEST_F(WaterLevelNotice, FirstThreeDViewSaysTheOffset) {
     EXPECT_TRUE(
         m_unit.Logged("T_NAV_bWaterOffsetWarningCheck: Water Level Offset is set to 2m", kNoticeWait, true))
         << m_unit.Log();
+    // The box stays 10 s from its first drawing, whatever the view: on to a plainer view than the
+    // perspective one, whose frames a loaded machine draws slowly.
+    EXPECT_TRUE(m_unit.PressUntil(*m_keys, DKEY_VIEW, "eCurrentView ", 5)) << m_unit.Log();
     int share = -1;
     EXPECT_TRUE(eventually([&] { return !m_unit.Running() || (share = face()) > 60; }, kNoticeWait))
         << "the box's face: " << share << " % of the middle";
