@@ -426,14 +426,18 @@ void vReviewCardLayers(U32 u32Value) {
 }
 
 // "CSD0", "CSD1": a card put in or taken out. The menus close, since what they offer may have
-// come with the card (the quick set-up of a first start stays); the fishing-spot lake lists
-// follow the cards that hold lake sets.
+// come with the card; the quick set-up stays, as long as it is still to be answered ("SQCD" 0: it
+// may be on its way to the screen, where the task's copy of the open menu does not show it yet).
+// The fishing-spot lake lists follow the cards that hold lake sets.
 void vCardPresence(FOURCHARID id, bool bIn) {
     static bool s_abIn[2];
     const int slot = id == FCC("CSD1") ? 1 : 0;
     if (s_abIn[slot] == bIn) return;
     s_abIn[slot] = bIn;
-    if (s_eCurrentMenu != QUICK_SETUP_MENU) T_MENU_vRemoveMenus();
+    U32 quickSetUpDone = 1, menu = 0;
+    H_DATABASE_bFetchU32(FCC("SQCD"), &quickSetUpDone);
+    H_DATABASE_bFetchU32(FCC("CMNU"), &menu);
+    if (quickSetUpDone != 0 && menu != QUICK_SETUP_MENU) T_MENU_vRemoveMenus();
     log_me("[%d]%s: card %s %s", __LINE__, "T_NAV_vHandleNewData", bIn ? "inserted on" : "out on",
            slot ? "right" : "left");
     if (U_WSTRING_bIsUnicodeLanguage()) return;

@@ -195,8 +195,24 @@ void sendViewKey(U32 key) {
     btr::vSendKey(M_VIEWKEY, key, KEY_UP, CURSOR_ILLEGAL);
 }
 
+const char* keyName(REMOTE_KEY key) {
+    switch (key) {
+        case REMOTE_KEY_MENU:
+            return "menu";
+        case REMOTE_KEY_DATA_BOX:
+            return "data box";
+        case REMOTE_KEY_MARK:
+            return "mark";
+        default:
+            return "other";
+    }
+}
+
 void runAction(REMOTE_KEY key, bool bHold) {
     const REMOTE_KEY_VIEW cls = T_BTREMOTE_eActiveView();
+    // Frames from the dongle can be lost on a busy port: the log says which press was taken.
+    log_me("[%d]%s: the remote's %s key %s", __LINE__, "T_BTREMOTE_vMain", keyName(key),
+           bHold ? "held" : "pressed");
     switch (key) {
         case REMOTE_KEY_MENU:
             if (cls == REMOTE_VIEW_INVALID) return;

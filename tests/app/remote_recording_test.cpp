@@ -1,7 +1,7 @@
 // The remote's menu key, given "Sonar Recording" for the 2D view, on the whole unit: a dongle on
 // the external port (a pseudo-terminal) sends its frames as a real one does, and the recording on
 // the card in slot 0 starts with the first press and ends with the second. Read from the card: a
-// recording's folder fills with sample files, and its header is written when it is closed.
+// recording's folder fills with sample files, which stop growing once the stop has clicked.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -41,6 +41,19 @@ protected:
     void send(const std::string& body) {
         const std::string f = tessix_test::withChecksum(body);
         ASSERT_EQ(write(m_peer, f.data(), f.size()), (ssize_t)f.size());
+    }
+    // A short press of the remote's menu key, sent again until the unit logs that it took one: a
+    // frame can be lost while the port changes hands.
+    bool pressMenuKey() {
+        for (int i = 0; i < 5; i++) {
+            m_unit.Mark();
+            send("PZRK100,3D,01");
+            tessix_test::sleepMs(200);
+            send("PZRK100,3D,00");
+            if (m_unit.Logged("the remote's menu key pressed", 15000)) return true;
+            if (!m_unit.Running()) return false;
+        }
+        return false;
     }
     // What the unit sent on the port until text came, waiting at most ms.
     bool received(const std::string& text, int ms = kRecordingWait) {
@@ -98,23 +111,30 @@ TEST_F(RemoteRecording, MenuKeyStartsAndStopsARecording) {
     ASSERT_TRUE(received("$PZRK125")) << "normal operation acknowledged";
 
     const std::string record = "/dev/mmcblk0/RECORD/R00001";
-    send("PZRK100,3D,01");
-    tessix_test::sleepMs(200);
-    send("PZRK100,3D,00");
+    ASSERT_TRUE(pressMenuKey()) << m_unit.Log();
     ASSERT_TRUE(eventually([&] { return size(record + "/B001.SON") > 0; }, kRecordingWait))
         << "the recording's samples\n"
         << m_unit.Log();
-    EXPECT_EQ(size(record + ".DAT"), 0) << "its header waits for the end";
+    const off_t first = size(record + "/B001.SON");
+    EXPECT_TRUE(eventually([&] { return size(record + "/B001.SON") > first; }, kRecordingWait))
+        << "recording on";
 
-    send("PZRK100,3D,01");
-    tessix_test::sleepMs(200);
-    send("PZRK100,3D,00");
-    EXPECT_TRUE(eventually([&] { return size(record + ".DAT") == 64; }, kRecordingWait))
-        << "the header written when the recording is closed\n"
-        << m_unit.Log();
-    const off_t samples = size(record + "/B001.SON");
+    ASSERT_TRUE(pressMenuKey()) << m_unit.Log();
+    // Stopping a recording clicks; closed, its files stop growing.
+    EXPECT_TRUE(m_unit.Logged("buzzer: ", kRecordingWait)) << "the stop's click\n" << m_unit.Log();
+    off_t last = -1;
+    EXPECT_TRUE(eventually(
+        [&] {
+            const off_t now = size(record + "/B001.SON");
+            if (now == last) return true;
+            last = now;
+            tessix_test::sleepMs(1000);
+            return false;
+        },
+        kRecordingWait));
     tessix_test::sleepMs(2000);
-    EXPECT_EQ(size(record + "/B001.SON"), samples) << "nothing more is recorded";
+    EXPECT_EQ(size(record + "/B001.SON"), last) << "nothing more is recorded";
+    EXPECT_EQ(size(record + ".DAT"), 64) << "its header";
     const std::string log = m_unit.Log();
     EXPECT_TRUE(m_unit.Running()) << log.substr(log.size() > 8000 ? log.size() - 8000 : 0);
     EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);

@@ -54,10 +54,13 @@ protected:
             return -1;
         return std::stoi(out);
     }
-    // The next start with the offset stored, up to the sky view, a 3D view, chosen with VIEW. The
-    // chart views come with a GPS fix: a receiver feeds one.
+    // The next start with the offset stored, up to the sky view, a 3D view, chosen with VIEW. It
+    // opens on the snapshot view with the first start's quick set-up answered, so that the first
+    // 3D view is the one VIEW brings. The chart views come with a GPS fix: a receiver feeds one.
     void toSkyView(float fOffset) {
-        ASSERT_TRUE(UnitProcess::bStoreSettings(m_data.path(), {{FCC("SCLO"), DB_dbFromFloat(fOffset)}}));
+        ASSERT_TRUE(UnitProcess::bStoreSettings(m_data.path(), {{FCC("SCLO"), DB_dbFromFloat(fOffset)},
+                                                                {FCC("SRDF"), DB_dbFromU32(0)},
+                                                                {FCC("SVEW"), DB_dbFromU32(155)}}));
         m_gps = std::make_unique<tessix_test::PortFeed>(
             m_root.path() + "/dev/ttyO5",
             tessix_test::withChecksum("GPRMC,101500,A,4530.000,N,08412.000,W,5.2,90.0,150624,,,A") +
@@ -88,6 +91,7 @@ TEST_F(WaterLevelNotice, FirstThreeDViewSaysTheOffset) {
     int share = -1;
     EXPECT_TRUE(eventually([&] { return !m_unit.Running() || (share = face()) > 60; }, kNoticeWait))
         << "the box's face: " << share << " % of the middle";
+
     EXPECT_TRUE(m_unit.Running()) << m_unit.Log();
 }
 
