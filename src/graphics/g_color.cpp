@@ -71,9 +71,9 @@ void COLOR_vCopyColorTableSection(U32 u32SourceIndex, U32 u32DestinationIndex, U
 }
 
 void COLOR_vSetPOSPalette(void) {
-    s_colorLookupTable[kPosEntry] = kPosColor;
+    __atomic_store_n(&s_colorLookupTable[kPosEntry], kPosColor, __ATOMIC_RELAXED);
 }
 
 void COLOR_vSetStandardPalette(void) {
-    s_colorLookupTable[kPosEntry] = kPosColor;
+    __atomic_store_n(&s_colorLookupTable[kPosEntry], kPosColor, __ATOMIC_RELAXED);
 }
