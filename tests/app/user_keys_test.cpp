@@ -57,15 +57,19 @@ protected:
         m_keys = std::make_unique<KeyDevice>(m_root.path());
         MAIN_vStart();
         ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
-        tap(DKEY_MENU);
-        ASSERT_TRUE(eventually([] { return keyValue("CVEW") == STARTUP_MENU_VIEW_PRIORITY; }, 20000));
-        tap(DKEY_CURSOR_RIGHT);  // Normal
-        ASSERT_TRUE(eventually([] { return keyValue("CVEW") == STARTUP_CHART_DISCLAIMER; }, 20000));
-        tap(DKEY_EXIT);
-        ASSERT_TRUE(eventually([] { return keyValue("CMNU") == QUICK_SETUP_MENU; }, 20000));
-        tap(DKEY_EXIT);
-        ASSERT_TRUE(eventually([] { return keyValue("SQCD") == 1 && keyValue("CCST") == STATE_NORMAL_RUN; },
-                               kKeysWait));
+        // Each screen of the start takes its key only once it is up: a key is pressed again until
+        // the screen it leads to has come, with time enough between presses that a press taken
+        // late is not followed by one that the next screen would take.
+        ASSERT_TRUE(pressUntil(
+            DKEY_MENU, [] { return keyValue("CVEW") == STARTUP_MENU_VIEW_PRIORITY; }, 3, 20000));
+        ASSERT_TRUE(pressUntil(
+            DKEY_CURSOR_RIGHT, [] { return keyValue("CVEW") == STARTUP_CHART_DISCLAIMER; }, 3,
+            20000));  // Normal
+        ASSERT_TRUE(pressUntil(
+            DKEY_EXIT, [] { return keyValue("CMNU") == QUICK_SETUP_MENU; }, 3, 20000));
+        ASSERT_TRUE(pressUntil(
+            DKEY_EXIT, [] { return keyValue("SQCD") == 1 && keyValue("CCST") == STATE_NORMAL_RUN; }, 3,
+            kKeysWait / 3));
         ASSERT_TRUE(eventually([] { return keyValue("CSD0", FALSE) == TRUE; }, kKeysWait)) << "the card";
     }
     static void TearDownTestSuite() {
@@ -96,10 +100,10 @@ protected:
     }
 
     // A key pressed again until cond holds: a loaded machine can lose a short press.
-    bool pressUntil(U32 raw, const std::function<bool()>& cond, int tries = 5) {
+    bool pressUntil(U32 raw, const std::function<bool()>& cond, int tries = 5, int ms = 5000) {
         for (int i = 0; i < tries; i++) {
             tap(raw);
-            if (eventually(cond, 5000)) return true;
+            if (eventually(cond, ms)) return true;
         }
         return false;
     }
