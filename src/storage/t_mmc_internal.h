@@ -37,6 +37,8 @@ void T_MMC_vStopForShutdown(void);
 // The system state the card check last found other than STATE_UPDATING_CODE.
 U32 T_MMC_u32ReturnState(void);
 void T_MMC_vSetUpdateQueried(BOOLEAN bQueried);
+// The beams a recording keeps a sample file and an index for (B001 to B005).
+constexpr U32 kFileBeams = 5;
 // Big-endian 32-bit values of the card files.
 inline U32 T_MMC_u32GetBE32(const U8* p) {
     return (U32)p[0] << 24 | (U32)p[1] << 16 | (U32)p[2] << 8 | p[3];

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kFileBeams = 5;
 // The fields before the samples never take this much; anything longer is not a record.
 constexpr U32 kHeadLimit = 1024;
 
@@ -161,7 +160,7 @@ bool mendRecording(const std::string& recordFolder, const std::string& stem) {
     BEAM_STATE beams[kFileBeams];
     U32 added = 0;
     bool rebuilt = false, ok = true;
-    for (int b = 0; b < kFileBeams; b++) {
+    for (int b = 0; b < (int)kFileBeams; b++) {
         U32 n = 0;
         ok = mendBeam(folder, b, &beams[b], &n, &rebuilt) && ok;
         added += n;
@@ -170,7 +169,7 @@ bool mendRecording(const std::string& recordFolder, const std::string& stem) {
     U32 pings = 0, mask = 0;
     const PING_RECORD_INFO* last = nullptr;
     U32 firstPeriod = 0;
-    for (int b = 0; b < kFileBeams; b++) {
+    for (int b = 0; b < (int)kFileBeams; b++) {
         const BEAM_STATE& s = beams[b];
         if (!s.entries) continue;
         pings += s.entries;

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr U32 kFileBeams = 5;
 constexpr U32 kFullKB = 200;
 constexpr U8 kNoBeam = 255;
 
