@@ -7,6 +7,7 @@
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
+#include "menu/t_menu.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "navscreens/t_nav_edit.h"
@@ -68,8 +69,8 @@ EDIT_FIELD field(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, voi
     return T_NAV_GROUP_sEditField(name, type, len, value, mask, pct, list, count, hook);
 }
 
-void window(POPUP_EDIT_WINDOW* w, EDIT_FIELD* fields, EDIT_UPDATE_FN upd, EDIT_SAVE_FN save, void* data, U16 index,
-            const char* const* footer) {
+void window(POPUP_EDIT_WINDOW* w, EDIT_FIELD* fields, EDIT_UPDATE_FN upd, EDIT_SAVE_FN save, void* data,
+            U16 index, const char* const* footer) {
     *w = POPUP_EDIT_WINDOW{};
     w->pEditFields = fields;
     w->pUpdateDataFunc = upd;
@@ -175,8 +176,8 @@ void buildWaypointFields(bool mob) {
 
 void openWaypointWindow(const char* const* title, U16 index, U32 dateTime) {
     T_NAV_GROUP_vCreatedLine(dateTime, s_acFooter, sizeof s_acFooter);
-    window(&s_EditWinWaypoint, s_EditFieldsWaypoint, T_NAV_GROUP_vUpdateEditDataWaypoint, T_NAV_GROUP_vSaveWaypoint,
-           &s_EditWaypoint, index, s_apFooter);
+    window(&s_EditWinWaypoint, s_EditFieldsWaypoint, T_NAV_GROUP_vUpdateEditDataWaypoint,
+           T_NAV_GROUP_vSaveWaypoint, &s_EditWaypoint, index, s_apFooter);
     T_NAV_GROUP_vOpenEditWindow(&s_EditWinWaypoint, title, 410, 457);
     s_u8CategoryAtOpen = s_u8Category;
     s_u8IconIndexAtOpen = s_u8IconIndex;
@@ -204,8 +205,8 @@ U8 defaultIcon(bool writeIce) {
 void openOutside(void) {
     U_KEYBOARD_bRegisterKeys(M_NAV, 0x1FFEF, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
     U_KEYBOARD_bRegisterKeys(M_NAV, KEYBIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
-    U_VIEW_bRegisterLayer(T_NAV_GROUP_vWaypointSettingsRender, NAV_GROUP_MAIN_LAYER, (LAYER_ID)-1, 0, 0, TRUE, nullptr,
-                          nullptr, nullptr);
+    U_VIEW_bRegisterLayer(T_NAV_GROUP_vWaypointSettingsRender, NAV_GROUP_MAIN_LAYER, (LAYER_ID)-1, 0, 0, TRUE,
+                          nullptr, nullptr, nullptr);
     NAV_GROUP_S().eInputState = STATE_ITEM_LIST;
     NAV_GROUP_S().eMode = MODE_WAYPOINTSETTINGS;
     T_NAV_GROUP_vGood();
@@ -233,13 +234,13 @@ void markChooser(BOOLEAN bVessel) {
     u8Icon = T_NAV_GROUP_u8IconIndex(s_u8DefaultWaypointIcon);
     const ICON_LIST all = T_NAV_GROUP_sIconList(ICONCATEGORY_DEFAULT);
     EDIT_FIELD* f = s_EditFiledsNewWaypoint;
-    f[0] = field(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_u8GroupIconCategory, "L", s_StringListIconCategory,
-                 ICONCATEGORY_COUNT, T_NAV_GROUP_vEditIconCategoryChange, 60);
+    f[0] = field(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_u8GroupIconCategory, "L",
+                 s_StringListIconCategory, ICONCATEGORY_COUNT, T_NAV_GROUP_vEditIconCategoryChange, 60);
     f[1] = field(WPM_Icon, EDIT_TYPE_ICON_ARRAY, 1, &u8Icon, "A", all.pIcons, (U16)all.u32Count, nullptr, 60);
     f[2] = field(WPM_Save, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
     f[3] = EDIT_FIELD{};
-    window(&EditWinWaypointIcon, f, T_NAV_GROUP_vUpdateEditWaypointIcon, T_NAV_GROUP_vSaveWaypointIcon, &waypointIcon,
-           NAV_GROUP_NONE, nullptr);
+    window(&EditWinWaypointIcon, f, T_NAV_GROUP_vUpdateEditWaypointIcon, T_NAV_GROUP_vSaveWaypointIcon,
+           &waypointIcon, NAV_GROUP_NONE, nullptr);
     EditWinWaypointIcon.parent.pDestoryFunc = T_NAV_GROUP_vExitDialog;
     T_NAV_GROUP_vOpenEditWindow(&EditWinWaypointIcon, WPM_New_Waypoint_Icon, 410, 202);
     T_NAV_GROUP_EDIT_S().bMarkFlag = TRUE;
@@ -355,16 +356,17 @@ BOOLEAN T_NAV_GROUP_vUpdateEditDataWaypoint(POPUP_EDIT_WINDOW* pWindow) {
     rec->bHide = *(const U8*)f[3].value_string == 0;
     if (T_NAV_GROUP_bIsOneBlank(rec->sName, wide())) return FALSE;
     const size_t posSize = sizeof s_acLat;
-    if (memcmp(s_acLat, s_strOriginWpLat, posSize) == 0 && memcmp(s_acLon, s_strOriginWpLon, posSize) == 0) return TRUE;
+    if (memcmp(s_acLat, s_strOriginWpLat, posSize) == 0 && memcmp(s_acLon, s_strOriginWpLon, posSize) == 0)
+        return TRUE;
     U32 fmt = 6;
     H_DATABASE_bFetchU32(FCC("SIPF"), &fmt);
     const U32 lang = (U32)nCurrentLanguage();
     POSITION pos{};
-    if (!U_NAV_bParsePosition(D_POSITION_LAT, s_acLat, &pos.lat, (NAV_FORMAT_ENUM)fmt, lang) || !(pos.lat >= -80.0) ||
-        !(pos.lat <= 80.0))
+    if (!U_NAV_bParsePosition(D_POSITION_LAT, s_acLat, &pos.lat, (NAV_FORMAT_ENUM)fmt, lang) ||
+        !(pos.lat >= -80.0) || !(pos.lat <= 80.0))
         return FALSE;
-    if (!U_NAV_bParsePosition(D_POSITION_LON, s_acLon, &pos.lon, (NAV_FORMAT_ENUM)fmt, lang) || !(pos.lon >= -180.0) ||
-        !(pos.lon <= 180.0)) {
+    if (!U_NAV_bParsePosition(D_POSITION_LON, s_acLon, &pos.lon, (NAV_FORMAT_ENUM)fmt, lang) ||
+        !(pos.lon >= -180.0) || !(pos.lon <= 180.0)) {
         T_NAV_vSetNavUIError(WPM_Invalid_Longitude);
         return FALSE;
     }
@@ -418,8 +420,8 @@ int T_NAV_GROUP_vSaveAsWaypoint(int) {
     nameField(&s_EditFieldsSaveAs[0]);
     s_EditFieldsSaveAs[1] = field(WPM_Save, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
     s_EditFieldsSaveAs[2] = EDIT_FIELD{};
-    window(&s_EditWinSaveAs, s_EditFieldsSaveAs, T_NAV_GROUP_vUpdateSaveAsDataWaypoint, T_NAV_GROUP_vWaypointSaveAs,
-           &s_SaveAsWaypoint, id, nullptr);
+    window(&s_EditWinSaveAs, s_EditFieldsSaveAs, T_NAV_GROUP_vUpdateSaveAsDataWaypoint,
+           T_NAV_GROUP_vWaypointSaveAs, &s_SaveAsWaypoint, id, nullptr);
     T_NAV_GROUP_vOpenEditWindow(&s_EditWinSaveAs, WPM_Save_As_Waypoint, 410, 148);
     return 0;
 }
@@ -480,11 +482,12 @@ void T_NAV_GROUP_vEditWaypointSettingsDiag(void) {
     s_WaypointSettings = WAYPOINT_SETTINGS{s_u8DefaultWaypointIcon, select};
     const ICON_LIST all = T_NAV_GROUP_sIconList(ICONCATEGORY_DEFAULT);
     EDIT_FIELD* f = s_EditFieldsSettings;
-    f[0] = field(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_u8SettingsCategory, "L", s_StringListIconCategory,
-                 ICONCATEGORY_COUNT, T_NAV_GROUP_vEditIconCategoryChange);
+    f[0] = field(WPM_Icon_Category, EDIT_TYPE_STRING_LIST, 1, &s_u8SettingsCategory, "L",
+                 s_StringListIconCategory, ICONCATEGORY_COUNT, T_NAV_GROUP_vEditIconCategoryChange);
     f[1] = field(WPM_Default_Waypoint_Icon, EDIT_TYPE_ICON_ARRAY, 1, &s_u8SettingsIcon, "A", all.pIcons,
                  (U16)all.u32Count);
-    f[2] = field(WPM_New_Waypoint_Icon, EDIT_TYPE_STRING_LIST, 1, &s_u8SettingsSelect, "L", s_StringListDefaultSelect, 2);
+    f[2] = field(WPM_New_Waypoint_Icon, EDIT_TYPE_STRING_LIST, 1, &s_u8SettingsSelect, "L",
+                 s_StringListDefaultSelect, 2);
     f[3] = field(WPM_Save, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
     f[4] = EDIT_FIELD{};
     window(&s_EditWinSettings, f, T_NAV_GROUP_vUpdateEditWaypointSettings, T_NAV_GROUP_vSaveWaypointSettings,
@@ -549,12 +552,16 @@ void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) {
 }
 
 // ---- Openings from outside the manager -------------------------------------------------------------
+// A form opened by a menu's action takes the whole view area and the keys: the menu that opened it
+// closes, or its rows would stand beside the form, cut by it. Closed after the store's lock is let
+// go, the menu lock being the one taken first.
 
 void T_NAV_GROUP_vWaypointSettings_Setup(void) {
     L_MUTEX_LockWait(RES_NAV_DATA);
     openOutside();
     T_NAV_GROUP_vEditWaypointSettingsDiag();
     L_MUTEX_Unlock(RES_NAV_DATA);
+    T_MENU_vRemoveMenus();
 }
 
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Index) {
@@ -571,6 +578,7 @@ BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Index) {
         openOutside();
     }
     L_MUTEX_Unlock(RES_NAV_DATA);
+    if (opened) T_MENU_vRemoveMenus();
     return opened ? TRUE : FALSE;
 }
 
@@ -586,5 +594,6 @@ BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Index) {
         openOutside();
     }
     L_MUTEX_Unlock(RES_NAV_DATA);
+    if (ok) T_MENU_vRemoveMenus();
     return ok ? TRUE : FALSE;
 }

@@ -127,6 +127,19 @@ TEST_F(UserKeys, GoToWhileNavigatingOffersCancelNavigation) {
 
     // Go to a point under the cursor: the cursor pad brings the cursor, GO TO its menu.
     ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, [] { return keyValue("ICAC", FALSE) == TRUE; }));
+    // Well away from the boat, so that the boat does not arrive there (an arrival alarm, whose
+    // acknowledgement ends the navigation) before GO TO is pressed again.
+    m_keys->Press(DKEY_CURSOR_RIGHT);
+    ASSERT_TRUE(tessix_test::WaitKeyScanned(DKEY_CURSOR_RIGHT, TRUE));
+    const bool moved = eventually(
+        [] {
+            float metres = 0;
+            return H_DATABASE_bFetchFloat(FCC("ICBD"), &metres) && metres > 1000.0f;
+        },
+        kKeysWait);
+    m_keys->Release(DKEY_CURSOR_RIGHT);
+    ASSERT_TRUE(tessix_test::WaitKeyScanned(DKEY_CURSOR_RIGHT, FALSE));
+    ASSERT_TRUE(moved) << "the cursor a kilometre from the boat";
     ASSERT_TRUE(pressUntil(DKEY_GOTO, [] { return shows(GoTo_Position); }));
     EXPECT_FALSE(shows(Cancel_Navigation)) << "nothing to cancel yet";
     tessix_test::sleepMs(600);  // a menu takes its first half second for nothing

@@ -20,6 +20,7 @@
 #include "graphics/g_color.h"
 #include "graphics/g_truetype.h"
 #include "menu/t_info.h"
+#include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav_actions.h"
@@ -81,8 +82,10 @@ protected:
     static U16 root() { return T_NAV_GROUP_DATA_nGetRootGroup(); }
     void setBoat(double lat, double lon) {
         m_boat = mercator(lat, lon);
-        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), m_boat.y, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
-        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), m_boat.x, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), m_boat.y, P_NORMAL, D_POSITION_LAT_MM, nullptr,
+                                        DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), m_boat.x, P_NORMAL, D_POSITION_LON_MM, nullptr,
+                                        DB_NO_TIMEOUT);
     }
     static U16 group(const char* name, U16 parent, bool locked = false) {
         static U32 s_time = 100000;
@@ -202,7 +205,9 @@ protected:
         T_MESSAGEBOX_vRemoveAllMatching(statement);
         return n - T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF);
     }
-    static std::vector<U16> listing() { return std::vector<U16>(S().au16ListIDs, S().au16ListIDs + S().u16ListCount); }
+    static std::vector<U16> listing() {
+        return std::vector<U16>(S().au16ListIDs, S().au16ListIDs + S().u16ListCount);
+    }
     static std::string name(U16 id) {
         U32 size = 0;
         const char* n = T_NAV_GROUP_pcName(id, &size);
@@ -516,6 +521,29 @@ TEST_F(GroupEdit, EditWaypointKeepsWhatTheFormDoesNotShow) {
     EXPECT_EQ(T_NAV_pGetWaypoint(id)->u8Icon, 1);
 }
 
+// A waypoint or route form that a menu's action opens (the hot menu's "Waypoint" > "Edit", "Edit
+// Route") closes that menu: its rows would stand beside the form, cut by it.
+TEST_F(GroupEdit, AFormOpenedFromAMenuClosesIt) {
+    const U16 w = waypoint(m_group, "W");
+    const U16 r = route(m_group, "R", {w});
+    T_NAV_GROUP_vShutdown();
+    const struct {
+        const char* form;
+        BOOLEAN (*open)(U16);
+        U16 index;
+    } cases[] = {{"waypoint", T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup, (U16)(w & 0x0FFF)},
+                 {"route", T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup, (U16)(r & 0x07FF)}};
+    for (const auto& c : cases) {
+        T_MENU_vUpdateActivateMenu(ESKERRIT_MENU);
+        ASSERT_EQ(T_MENU_sGetModel().activeMenu, ESKERRIT_MENU);
+        EXPECT_TRUE(c.open(c.index)) << c.form;
+        EXPECT_TRUE(S().pPopupWindow && S().pPopupWindow->bActive) << c.form;
+        EXPECT_EQ(T_MENU_sGetModel().activeMenu, NO_MENU) << c.form;
+        T_NAV_GROUP_vShutdown();
+        S().pPopupWindow = nullptr;
+    }
+}
+
 TEST_F(GroupEdit, WaypointValidation) {
     const U16 id = waypoint(m_group, "Spot");
     T_NAV_GROUP_bEnterGroup(m_group, id);
@@ -554,7 +582,8 @@ TEST_F(GroupEdit, WaypointValidation) {
             POSITION p{};
             nv_MeterToDegr(&rec->pt, &p);
             EXPECT_NEAR(p.lat, 46.25, 1e-4);
-            EXPECT_NE(std::string(rec->sName, strnlen(rec->sName, 12)).back(), ' ') << "trailing blanks trimmed";
+            EXPECT_NE(std::string(rec->sName, strnlen(rec->sName, 12)).back(), ' ')
+                << "trailing blanks trimmed";
         }
         T_NAV_GROUP_vEditWindowCancelAndExit();
     }
@@ -775,7 +804,8 @@ void rhumb(POINT a, POINT b, double* azimuth, double* miles) {
 TEST_F(GroupEdit, RouteInfoLegsAgreeWithRhumbSolve) {
     std::vector<U16> pts;
     const POINT offsets[] = {{0, 0}, {20000, 5000}, {-30000, 40000}, {-30000, -100000}};
-    for (const POINT& o : offsets) pts.push_back(waypoint(NAV_NO_INDEX, "P", POINT{m_boat.x + o.x, m_boat.y + o.y}));
+    for (const POINT& o : offsets)
+        pts.push_back(waypoint(NAV_NO_INDEX, "P", POINT{m_boat.x + o.x, m_boat.y + o.y}));
     const U16 r = route(m_group, "Legs", pts);
     T_NAV_GROUP_bEnterGroup(m_group, r);
     T_NAV_GROUP_vRouteInfo(0);
@@ -815,12 +845,14 @@ TEST_F(GroupEdit, RouteInfoRowsAndScrolling) {
         EXPECT_TRUE(i.bBoat == false) << "ILTD and ILND are not set: no fix for the boat's leg";
         if (c.downFlag) {
             // The indicator fills the middle of the 24-pixel strip at the foot of the box, between its lines.
-            const S32 w = (S32)i.u32Width, xL = (S32)T_INFO_u32XOrigin() - 1 + (800 - w - (S32)T_INFO_u32XOrigin()) / 2;
+            const S32 w = (S32)i.u32Width,
+                      xL = (S32)T_INFO_u32XOrigin() - 1 + (800 - w - (S32)T_INFO_u32XOrigin()) / 2;
             const S32 bottom = 480 - (314 + 24), middle = xL + 1 + w / 2;
             const COLOR fill = m_page.At((PIXEL)(xL + 4), (PIXEL)(bottom + 12));
             int marked = 0;
             for (S32 y = bottom + 3; y < bottom + 23; y++)
-                for (S32 x = middle - 28; x < middle + 28; x++) marked += m_page.At((PIXEL)x, (PIXEL)y) != fill;
+                for (S32 x = middle - 28; x < middle + 28; x++)
+                    marked += m_page.At((PIXEL)x, (PIXEL)y) != fill;
             EXPECT_GT(marked, 20) << "no scroll indicator in the strip";
         }
         takeClicks();
@@ -828,7 +860,8 @@ TEST_F(GroupEdit, RouteInfoRowsAndScrolling) {
         EXPECT_EQ(takeClicks(), kGood);
         down();
         EXPECT_EQ(takeClicks(), kBad);
-        EXPECT_EQ(i.u16FirstShowItemIndex + i.u16HighlightIndex, c.points - 1) << "the last point is the last row";
+        EXPECT_EQ(i.u16FirstShowItemIndex + i.u16HighlightIndex, c.points - 1)
+            << "the last point is the last row";
         EXPECT_EQ(i.u16FirstShowItemIndex + i.u16ShowItemsCount, c.points);
         right();
         EXPECT_EQ(takeClicks(), kBad);
@@ -841,7 +874,8 @@ TEST_F(GroupEdit, RouteInfoBoatLegAndMagneticBearing) {
     const U16 a = waypoint(NAV_NO_INDEX, "A", m_boat);
     // A leg 5 degrees east of north.
     const double rad = 5.0 * M_PI / 180.0;
-    const U16 b = waypoint(NAV_NO_INDEX, "B", POINT{m_boat.x + (S32)(100000 * sin(rad)), m_boat.y + (S32)(100000 * cos(rad))});
+    const U16 b = waypoint(NAV_NO_INDEX, "B",
+                           POINT{m_boat.x + (S32)(100000 * sin(rad)), m_boat.y + (S32)(100000 * cos(rad))});
     const U16 r = route(m_group, "R", {a, b});
     T_NAV_GROUP_bEnterGroup(m_group, r);
     T_NAV_GROUP_vRouteInfo(0);
@@ -860,7 +894,8 @@ TEST_F(GroupEdit, RouteInfoBoatLegAndMagneticBearing) {
 }
 
 TEST_F(GroupEdit, RouteContentsEditing) {
-    const U16 a = waypoint(NAV_NO_INDEX, "A"), b = waypoint(NAV_NO_INDEX, "B", POINT{m_boat.x + 10, m_boat.y}),
+    const U16 a = waypoint(NAV_NO_INDEX, "A"),
+              b = waypoint(NAV_NO_INDEX, "B", POINT{m_boat.x + 10, m_boat.y}),
               c = waypoint(NAV_NO_INDEX, "C", POINT{m_boat.x + 20, m_boat.y});
     const U16 r = route(m_group, "R", {a, b, c});
     T_NAV_GROUP_bEnterGroup(m_group, r);
@@ -899,7 +934,7 @@ TEST(GroupSearchText, StristrRules) {
         const char* term;
         int at;  // -1: not found
     } cases[] = {{"xABy", "ab", 1}, {"cab", "AB", 1}, {"aXb", "ab", -1}, {"BA", "ab", -1}, {"aab", "ab", 1},
-                 {"", "a", -1},     {"abc", "", 0},   {"A", "ab", -1},   {"a@", "A`", 0}, {"@", "`", -1}};
+                 {"", "a", -1},     {"abc", "", 0},   {"A", "ab", -1},   {"a@", "A`", 0},  {"@", "`", -1}};
     for (const Case& c : cases) {
         const char* r = stristr(c.text, c.term);
         EXPECT_EQ(r ? (int)(r - c.text) : -1, c.at) << c.text << " / " << c.term;
@@ -913,7 +948,8 @@ TEST(GroupSearchText, StristrRules) {
     EXPECT_EQ(U_WSTRING_pw_stristrEX(name, miss, TRUE), nullptr);
     EXPECT_EQ(U_WSTRING_pw_stristrEX(name, longTerm, TRUE), name);
     EXPECT_STREQ(U_WSTRING_pw_stristrEX("abc", "", FALSE), "abc");
-    EXPECT_STREQ(U_WSTRING_pw_stristrEX("name", "abcdefghijklm", FALSE), "name") << "a term past 12 bytes finds all";
+    EXPECT_STREQ(U_WSTRING_pw_stristrEX("name", "abcdefghijklm", FALSE), "name")
+        << "a term past 12 bytes finds all";
 }
 
 class GroupSearch : public GroupEdit {
@@ -947,7 +983,8 @@ TEST_F(GroupSearch, ByName) {
     EXPECT_STREQ(S().strInstructionText, "Search Results");
     // An empty term lists everything, a waypoint once per place.
     search(T_NAV_GROUP_vSearchByName, {""});
-    EXPECT_EQ(found(), (std::multiset<std::string>{"Test", "gAb", "xABy", "ab", "ab", "aXb", "BA", "rab", "Cab"}));
+    EXPECT_EQ(found(),
+              (std::multiset<std::string>{"Test", "gAb", "xABy", "ab", "ab", "aXb", "BA", "rab", "Cab"}));
     // Jump To opens the result's directory highlighting it.
     for (U16 e = 0; e < S().u16ListCount; e++) {
         if (name(S().au16ListIDs[e]) != "BA") continue;
@@ -965,8 +1002,11 @@ TEST_F(GroupSearch, ByName) {
 
 TEST_F(GroupSearch, ByDistance) {
     // Waypoints on either side of 10 nm and of 5 nm; one more inside a route.
-    auto at = [&](double nm) { return POINT{m_boat.x, m_boat.y + (S32)(nm * 1852.0 / cos(45.5 * M_PI / 180))}; };
-    std::vector<std::pair<std::string, double>> places = {{"d1", 1}, {"d4", 4.8}, {"d6", 5.2}, {"d9", 9.8}, {"d11", 10.2}};
+    auto at = [&](double nm) {
+        return POINT{m_boat.x, m_boat.y + (S32)(nm * 1852.0 / cos(45.5 * M_PI / 180))};
+    };
+    std::vector<std::pair<std::string, double>> places = {
+        {"d1", 1}, {"d4", 4.8}, {"d6", 5.2}, {"d9", 9.8}, {"d11", 10.2}};
     for (auto& p : places) {
         const U16 w = waypoint(m_group, p.first.c_str(), at(p.second));
         double az = 0, nm = 0;
