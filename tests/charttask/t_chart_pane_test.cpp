@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -371,8 +372,13 @@ TEST_F(ChartPane, PanesComposedWhileTheChartTaskRenders) {
     T_CHART_vSetBorderPixels(kWidth / 2, kWidth / 2, kHeight / 2, kHeight / 2);
     std::atomic<bool> rendered{false};
     std::atomic<int> panes{0};
+    constexpr int kPanes = 4;
     tessix_test::TaskRunner chart(CHARTTASK, [&] {
-        for (int i = 0; i < 12; i++) {
+        // A dozen rounds at least, and on until the view has composed panes from them: on a loaded
+        // machine the view's thread may first run once a dozen are done. The minute is only there
+        // so that a fault fails the test instead of hanging it.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (int i = 0; i < 12 || (panes < kPanes && std::chrono::steady_clock::now() < giveUp); i++) {
             T_CHART_bBackgroundRender((U32)(14 + i % 2), CHART_TYPE_MAIN, TRUE);
             // Every third round the images go back to the free list and are drawn again.
             if (i % 3 == 2) T_CHART_vInvalidateChartImages();
@@ -401,7 +407,7 @@ TEST_F(ChartPane, PanesComposedWhileTheChartTaskRenders) {
     });
     chart.Join();
     view.Join();
-    EXPECT_GT(panes.load(), 0);
+    EXPECT_GE(panes.load(), kPanes);
 }
 
 }  // namespace chart_pane_test
