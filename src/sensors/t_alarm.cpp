@@ -236,6 +236,7 @@ void vReminder() {
 
 void vHandleKey(const MSG_KEY_CHANGE* pKey) {
     bool bToTimer = false;
+    bool bPassOn = false;
     {
         ListLock lock;
         const S32 shown = s_CurrentAlarmMessageBeingDisplayed;
@@ -244,7 +245,15 @@ void vHandleKey(const MSG_KEY_CHANGE* pKey) {
             // acknowledge nothing.
             if (pKey->state == KEY_UP) return;
             ALARM_SET_MESSAGE* p = pAlarmSetMessageList[shown];
-            if (!p->bExtended) {
+            if (!p->bExtended && shown == NAV_UI_ALARM) {
+                // A navigation note or error tells the outcome of what the user just did; the next
+                // key puts it away and still does what its label says, unless another alarm now
+                // holds the keys or the timer dialog is open.
+                if (p->pFunctionAlarmCancel) p->pFunctionAlarmCancel();
+                vRemoveAlarm(shown);
+                bPassOn = !bValidSlot(s_CurrentAlarmMessageBeingDisplayed) && !T_ALARM_bTimerSetupOpen();
+                if (!bPassOn) L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+            } else if (!p->bExtended) {
                 L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
                 if (p->pFunctionAlarmCancel) p->pFunctionAlarmCancel();
                 vRemoveAlarm(shown);
@@ -259,11 +268,15 @@ void vHandleKey(const MSG_KEY_CHANGE* pKey) {
             } else {
                 L_SEMA_Signal(SEMA_KEYCLICK_BAD);
             }
-            return;
+            if (!bPassOn) return;
+        } else {
+            bToTimer = shown == TIMER_ALARM || T_ALARM_bTimerSetupOpen();
         }
-        bToTimer = shown == TIMER_ALARM || T_ALARM_bTimerSetupOpen();
     }
-    if (bToTimer)
+    // After the keys were withdrawn, so that the release of a key still held follows the press.
+    if (bPassOn)
+        U_KEYBOARD_bPassKeyOn(M_ALARM, pKey);
+    else if (bToTimer)
         T_ALARM_vTimerHandleKey(pKey);
     else if (pKey->state != KEY_UP)
         L_SEMA_Signal(SEMA_KEYCLICK_GOOD);

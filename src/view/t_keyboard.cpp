@@ -295,6 +295,22 @@ void T_KEYBOARD_vPollKeys() {
         T_KEYBOARD_vProcessMark();
 }
 
+// The first owner of the key that is not the sender, given what its registration accepts; with no
+// such owner the press is dropped as one nobody owns would be.
+void T_KEYBOARD_vPassKeyOn(const MSG_PASS_KEY_ON* m) {
+    const CROSS_KEY* c = crossOfBit(m->key);
+    if (!c) return;
+    const KEY_USER* u = *c->pListHead;
+    while (u && u->mailbox == m->from) u = u->next;
+    if (!u) {
+        L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+        return;
+    }
+    if (accepts(u, KEY_DOWN)) T_KEYBOARD_vSendKeyMail(u, KEY_DOWN, m->count, m->cursor);
+    if (!H_KEYBOARD_bIsDown(c->hKey) && accepts(u, KEY_UP))
+        T_KEYBOARD_vSendKeyMail(u, KEY_UP, m->count, CURSOR_UP);
+}
+
 void T_KEYBOARD_bHandleNewData(const MESSAGE_NEW_DATA* m) {
     if (m->FourCharId == FCC("SMDL")) {
         sendResetMessages();
@@ -351,6 +367,9 @@ void handleMessage(GENERIC_MESSAGE* msg) {
             break;
         case CMD_ID_KEY_CHANGE:
             T_KEYBOARD_vHandleKeys(reinterpret_cast<MSG_KEY_CHANGE*>(msg));
+            break;
+        case CMD_ID_PASS_KEY_ON:
+            T_KEYBOARD_vPassKeyOn(reinterpret_cast<MSG_PASS_KEY_ON*>(msg));
             break;
         default:
             break;

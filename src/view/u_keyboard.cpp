@@ -41,3 +41,14 @@ BOOLEAN U_KEYBOARD_bUnregisterKeys(MBOX mboxOwner, U32 u32Keys) {
     m->mailbox = mboxOwner;
     return send(mbox, m);
 }
+
+BOOLEAN U_KEYBOARD_bPassKeyOn(MBOX mboxFrom, const MSG_KEY_CHANGE* pPress) {
+    const MBOX mbox = keyboardMailbox();
+    if (!mbox) return FALSE;
+    auto* m = U_MAIL_pNew<MSG_PASS_KEY_ON>(CMD_ID_PASS_KEY_ON);
+    m->key = pPress->key;
+    m->count = pPress->count;
+    m->cursor = pPress->cursor;
+    m->from = mboxFrom;
+    return send(mbox, m);
+}

@@ -66,6 +66,15 @@ struct MSG_KEY_CHANGE {
     U32 flag;
 };
 
+// A press that its owner used only to put away what it showed, handed to the next owner of the key.
+struct MSG_PASS_KEY_ON {
+    GENERIC_MESSAGE Header;
+    U32 key;  // the key's bit
+    U32 count;
+    CURSOR_POSITION cursor;
+    MBOX from;  // the owner that took the press; its own registrations are passed over
+};
+
 struct MSG_INITIATE_SHUTDOWN {
     GENERIC_MESSAGE Header;
     BOOLEAN bReset;
@@ -81,3 +90,8 @@ constexpr PRIORITY KEY_MAIL_PRIORITY = 1;
 BOOLEAN U_KEYBOARD_bRegisterKeys(MBOX mboxOwner, U32 u32Keys, KEY_STATE state, BOOLEAN bRepeat,
                                  BOOLEAN bAccelerate, CURSOR_MODE cursorMode, KEY_USAGE usage);
 BOOLEAN U_KEYBOARD_bUnregisterKeys(MBOX mboxOwner, U32 u32Keys);
+// The press that mboxFrom received goes on to the first owner of the key below it, as a
+// press, and as its release too when the key is up by then (mboxFrom, which took only presses,
+// may have had the release dropped). Send it after withdrawing mboxFrom's keys, so that the
+// release of a key still held reaches the new owner.
+BOOLEAN U_KEYBOARD_bPassKeyOn(MBOX mboxFrom, const MSG_KEY_CHANGE* pPress);

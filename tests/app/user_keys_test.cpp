@@ -1,7 +1,8 @@
 // The whole unit started as a user's unit starts (start menu, disclaimer, quick set-up), driven by
 // its key device: what a key opens is read from the menu task's open menu, the list the screen
 // draws. GO TO while navigating offers to cancel the navigation; MENU while a recording runs
-// opens the hot menu that stops it (the menu that started it closed with its chosen row).
+// opens the hot menu that stops it (the menu that started it closed with its chosen row); a key
+// pressed while a note is up does its own work.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -22,6 +23,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
+#include "sensors/t_alarm.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
@@ -162,11 +164,34 @@ TEST_F(UserKeys, MenuWhileRecordingOffersStopRecording) {
     ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, [] { return keyValue("CSRE", FALSE) == TRUE; }));
     ASSERT_TRUE(eventually([] { return keyValue("CMNU", NO_MENU) == NO_MENU; }, kKeysWait))
         << "the menu closes";
-    // The recording's start waypoint raises a note, and a note still takes the press that falls on
-    // it: pressed again until a menu opens.
-    ASSERT_TRUE(pressUntil(DKEY_MENU, [] { return keyValue("CMNU", NO_MENU) != NO_MENU; }));
-    EXPECT_EQ(keyValue("CMNU"), (U32)ESKERRIT_MENU);
+    // The recording's start waypoint raises a note ("Waypoint R00001 Created"); the press that
+    // falls on it puts it away and opens the menu all the same.
+    const bool noted = eventually([] { return T_ALARM_eShownAlarm() == NAV_UI_ALARM; }, 10000);
+    tap(DKEY_MENU);
+    EXPECT_TRUE(eventually([] { return keyValue("CMNU", NO_MENU) == (U32)ESKERRIT_MENU; }, kKeysWait))
+        << (noted ? "one press with the note up" : "one press");
     EXPECT_TRUE(eventually([] { return shows(Stop_Recording); }, 5000));
+    EXPECT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, 5000));
+}
+
+// A navigation note or error reports what was just done; a key pressed while it is up puts it away
+// and does what its label says: MENU opens a menu, EXIT then closes it.
+TEST_F(UserKeys, AKeyPressedWhileANoteIsUpDoesItsWork) {
+    const struct {
+        U32 key;
+        bool menuOpen;  // after the press
+    } steps[] = {{DKEY_MENU, true}, {DKEY_EXIT, false}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(T_ALARM_bRaise(NAV_UI_ALARM, "No Saved Waypoints Available", TONE_USE_CUSTOM,
+                                   TONE_USE_CUSTOM, nullptr));
+        ASSERT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == NAV_UI_ALARM; }, kKeysWait));
+        tap(step.key);
+        EXPECT_TRUE(eventually([&step] { return (keyValue("CMNU", NO_MENU) != NO_MENU) == step.menuOpen; },
+                               kKeysWait))
+            << "key " << step.key << " once, with the note up";
+        EXPECT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, 5000));
+        tessix_test::sleepMs(600);  // a menu takes its first half second for nothing
+    }
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ protected:
                 out += "+keys" + std::to_string(m.as<MSG_REGISTER_FOR_KEYS>().keys) + " ";
             if (m.cmd == CMD_ID_UNREGISTER_FOR_KEYS)
                 out += "-keys" + std::to_string(m.as<MSG_UNREGISTER_FOR_KEYS>().keys) + " ";
+            if (m.cmd == CMD_ID_PASS_KEY_ON) {
+                EXPECT_EQ(m.as<MSG_PASS_KEY_ON>().from, (MBOX)M_ALARM);
+                out += "pass" + std::to_string(m.as<MSG_PASS_KEY_ON>().key) + " ";
+            }
         }
         return out;
     }
@@ -178,6 +182,31 @@ TEST_F(AlarmTask, AnyKeyAcknowledgesAPlainAlarmAndOnlyTheCursorAChoice) {
     EXPECT_EQ(s_right, 0);
     EXPECT_EQ(s_cancelB, 0) << "a choice is not a cancel";
     EXPECT_EQ(T_ALARM_u32AlarmCount(), 0u);
+}
+
+// A navigation note or error reports what the user just did: the next key puts it away and goes on
+// to do its own work, once the keys are withdrawn. An alarm keeps the key that acknowledges it, and
+// so does a note while another alarm waits behind it.
+TEST_F(AlarmTask, AKeyOnANavigationNoteGoesOnToItsOwner) {
+    raise(alarm(NAV_UI_ALARM, "Waypoint R00001 Created", TONE_USE_CUSTOM, TONE_USE_CUSTOM, cancelB));
+    EXPECT_EQ(registrations(), "+layer331 +keys1022 ");
+    key(KEYBIT_MENU);
+    EXPECT_EQ(T_ALARM_u32AlarmCount(), 0u);
+    EXPECT_EQ(s_cancelB, 1) << "the note's owner hears that it was put away";
+    EXPECT_EQ(registrations(), "-layer331 -keys1022 pass4 ") << "the press follows the withdrawal";
+
+    raise(alarm(DEPTH_ALARM, "Shallow"));
+    registrations();
+    key(KEYBIT_MENU);
+    EXPECT_EQ(T_ALARM_u32AlarmCount(), 0u);
+    EXPECT_EQ(registrations(), "-layer331 -keys1022 ") << "an alarm's acknowledgement goes nowhere else";
+
+    raise(alarm(WATER_TEMPERATURE_ALARM, "Warm"));
+    raise(alarm(NAV_UI_ALARM, "No Saved Waypoints Available"));
+    registrations();
+    key(KEYBIT_EXIT);
+    EXPECT_EQ(T_ALARM_eShownAlarm(), WATER_TEMPERATURE_ALARM);
+    EXPECT_EQ(registrations(), "") << "the alarm behind the note holds the keys";
 }
 
 TEST_F(AlarmTask, APlainRequestLosesAnyChoices) {

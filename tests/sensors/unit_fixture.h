@@ -56,6 +56,8 @@ inline size_t mailSize(CMD_ID cmd) {
             return sizeof(MSG_REGISTER_FOR_KEYS);
         case CMD_ID_UNREGISTER_FOR_KEYS:
             return sizeof(MSG_UNREGISTER_FOR_KEYS);
+        case CMD_ID_PASS_KEY_ON:
+            return sizeof(MSG_PASS_KEY_ON);
         case CMD_ID_SET_ALARM:
         case CMD_ID_SET_EXT_ALARM:
             return sizeof(ALARM_SET_MESSAGE);

@@ -261,6 +261,31 @@ TEST_F(KeyboardTask, NewerAndStrongerOwnersTakeTheKeyAndGiveItBack) {
     }
 }
 
+// An owner that took a press only to put its notice away hands it on: the next owner gets the press,
+// and its release whether the key was let go before the hand-over or after.
+TEST_F(KeyboardTask, APressHandedOnReachesTheNextOwnerWithItsRelease) {
+    for (bool releasedFirst : {true, false}) {
+        Register(kOwnerA, KEYBIT_MENU, KEY_CHANGE, REGISTER_EXCLUSIVE);
+        Register(kOwnerB, KEYBIT_MENU, KEY_DOWN, REGISTER_ALARM);
+        Press({DKEY_MENU});
+        if (releasedFirst) Release({DKEY_MENU});
+        Key press;
+        ASSERT_TRUE(nextKey(kOwnerB, &press));
+        auto* taken = static_cast<MSG_KEY_CHANGE*>(H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE)));
+        *taken = {{}, press.key, press.state, press.count, press.cursor, press.flag};
+        Unregister(kOwnerB, KEYBIT_MENU);
+        ASSERT_TRUE(U_KEYBOARD_bPassKeyOn(kOwnerB, taken));
+        H_MEMORY_vFree(taken);
+        Sync();
+        if (!releasedFirst) Release({DKEY_MENU});
+        const std::vector<Key> want = {{KEYBIT_MENU, KEY_DOWN, 0, CURSOR_UP, 0},
+                                       {KEYBIT_MENU, KEY_UP, 0, CURSOR_UP, 0}};
+        EXPECT_EQ(keysWithin(kOwnerA, 500), want) << (releasedFirst ? "released first" : "held");
+        EXPECT_TRUE(keysWithin(kOwnerB, 200).empty());
+        Unregister(kOwnerA, KEYBIT_MENU);
+    }
+}
+
 TEST_F(KeyboardTask, AHeadThatWantsReleasesOnlyHidesThePresses) {
     Register(kOwnerA, 0x1FFFE, KEY_CHANGE, REGISTER_BASIC);
     Register(kOwnerB, KEYBIT_ZOOM_IN, KEY_UP, REGISTER_POP_UP);
