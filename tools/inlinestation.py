@@ -36,15 +36,20 @@ def wake(port):
     port.flush()
     seen = False
     for line in lines(port, lambda l: l.startswith("Unit Ready for Test--"), REPLY_WAIT):
+        if not seen and line == "#NAK":
+            # A refusal; a unit whose port another task holds says so on the next line.
+            for why in lines(port, lambda l: True, 1):
+                print(why, file=sys.stderr)
+            print("the unit refused the wake-up (#NAK): it has left the factory, or another task held the "
+                  "port (wake it again once the NMEA task has released it)", file=sys.stderr)
+            return 1
         seen = seen or line == "#ACK"
         if seen:
             print(line)
             if line.startswith("Unit Ready for Test--"):
                 return 0
     if not seen:
-        print(f"no answer to the wake-up in {REPLY_WAIT} s: the unit did not take the port (a unit that has "
-              "left the factory refuses, and until the NMEA task releases the port it reads NMEA there)",
-              file=sys.stderr)
+        print(f"no answer to the wake-up in {REPLY_WAIT} s: the unit did not take the port", file=sys.stderr)
     else:
         print(f"the takeover did not end with \"Unit Ready for Test--\" in {REPLY_WAIT} s", file=sys.stderr)
     return 1

@@ -34,6 +34,7 @@ struct CONDITIONAL_CHANNEL_LOCK {
     SEMA semaNotify;
     TASK taskOwner;
     CONDITIONAL_CHANNEL_LOCK* pNext;
+    BOOLEAN bToldWhileHeld;
 };
 
 struct CHANNEL_CONTROL {
@@ -201,6 +202,19 @@ bool bQueueHeld(U8 port, bool bForce) {
     return all;
 }
 
+void vTellWhileHeld(U8 port, const U8* bytes, U32 n) {
+    const CHANNEL_CONTROL& c = s_sControl[port];
+    if (s_abBinary[port]) return;  // a transfer's bytes are no lines
+    for (const CONDITIONAL_CHANNEL_LOCK* p = c.pConditionalList; p; p = p->pNext) {
+        if (!p->bToldWhileHeld || p->taskOwner == c.taskOwner) continue;
+        bool lineStart = c.bLastCharCR;
+        for (U32 k = 0; k < n; k++) {
+            if (lineStart && bytes[k] == p->cTriggerCharacter) L_SEMA_Signal(p->semaNotify);
+            lineStart = isLineEnd(bytes[k]);
+        }
+    }
+}
+
 // The receive step on bytes taken from the driver, no more than there is room to hold: the start-up
 // discard, the wait for a first line end, and ownership by trigger. The owner's bytes are held; a
 // byte that gives an unowned channel away is queued before its task is told. Needs the channel's
@@ -218,7 +232,9 @@ void vTakeLocked(U8 port, const U8* bytes, U32 n, U16 status) {
             continue;
         }
         if (c.taskOwner != 0) {
-            // The rest of the block is the owner's, as it came.
+            // The rest of the block is the owner's, as it came; a registrant that wants to hear of
+            // its match character at a line start meanwhile is told.
+            vTellWhileHeld(port, bytes + i, n - i);
             U16* out = h.au16Elements + h.u32Count;
             for (U32 k = i; k < n; k++) out[k - i] = (U16)(bytes[k] | status);
             h.u32Count += n - i;
@@ -330,7 +346,7 @@ void capture(MSG_CAPTURE_CHANNEL* m) {
         if (c.taskOwner != 0 && !c.pConditionalList) return;
         auto* entry =
             static_cast<CONDITIONAL_CHANNEL_LOCK*>(H_MEMORY_pvMalloc(sizeof(CONDITIONAL_CHANNEL_LOCK)));
-        *entry = {m->byteMatchCharacter, m->semaphore, sender, c.pConditionalList};
+        *entry = {m->byteMatchCharacter, m->semaphore, sender, c.pConditionalList, m->bToldWhileHeld};
         c.pConditionalList = entry;
         m->flag = TRUE;
     }
@@ -529,6 +545,10 @@ void T_UART_vSetBinary(U8 u8Port, BOOLEAN bBinary) {
 S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx) {
     if (u8Channel >= kChannels) return -1;
     return bTxNotRx ? s_sControl[u8Channel].queueTransmit : s_sControl[u8Channel].queueReceive;
+}
+
+TASK T_UART_taskChannelOwner(U8 u8Channel) {
+    return u8Channel < kChannels ? s_sControl[u8Channel].taskOwner.load() : (TASK)0;
 }
 
 BOOLEAN T_UART_bChannelIsOwned(U8 u8Channel) {

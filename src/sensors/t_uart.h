@@ -20,6 +20,8 @@ void T_UART_vSetBinary(U8 u8Port, BOOLEAN bBinary);
 S32 T_UART_nGetQueue(U8 u8Channel, BOOLEAN bTxNotRx);
 // True when a task owns the channel; false for a channel above 2.
 BOOLEAN T_UART_bChannelIsOwned(U8 u8Channel);
+// The task that owns the channel; 0 for none and for a channel above 2.
+TASK T_UART_taskChannelOwner(U8 u8Channel);
 
 // For tests: the receive step on bytes given here instead of the driver's. Takes as many as there
 // is room to hold (the number taken; 0 for a channel above 2) and queues whole lines as the task

@@ -28,10 +28,11 @@ struct Capture {
     U8 port;
     U8 match;
     SEMA sema;
+    BOOLEAN toldWhileHeld;
 };
 
-BOOLEAN capture(U8 port, U8 match, SEMA sema) {
-    const Capture c{port, match, sema};
+BOOLEAN capture(U8 port, U8 match, SEMA sema, BOOLEAN toldWhileHeld = FALSE) {
+    const Capture c{port, match, sema, toldWhileHeld};
     return post<MSG_CAPTURE_CHANNEL>(
         port, CMD_ID_CAPTURE_CHANNEL,
         [](MSG_CAPTURE_CHANNEL* m, const void* a) {
@@ -39,6 +40,7 @@ BOOLEAN capture(U8 port, U8 match, SEMA sema) {
             m->uart = c->port;
             m->byteMatchCharacter = c->match;
             m->semaphore = c->sema;
+            m->bToldWhileHeld = c->toldWhileHeld;
         },
         &c);
 }
@@ -51,6 +53,10 @@ BOOLEAN U_UART_bAllocateChannel(U8 port) {
 
 BOOLEAN U_UART_bRegisterForChannel(U8 port, U8 matchChar, SEMA semaphore) {
     return capture(port, matchChar, semaphore);
+}
+
+BOOLEAN U_UART_bRegisterForChannelToldWhileHeld(U8 port, U8 matchChar, SEMA semaphore) {
+    return capture(port, matchChar, semaphore, TRUE);
 }
 
 BOOLEAN U_UART_bReleaseChannel(U8 port, BOOLEAN bForce4800) {

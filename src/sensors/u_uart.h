@@ -26,11 +26,16 @@ struct MSG_CAPTURE_CHANNEL {
     U8 byteMatchCharacter;
     SEMA semaphore;  // 0: take the port
     BOOLEAN flag;    // answer
+    BOOLEAN bToldWhileHeld;
 };
 
 BOOLEAN U_UART_bAllocateChannel(U8 port);
 // The UART task signals the semaphore when the match character arrives.
 BOOLEAN U_UART_bRegisterForChannel(U8 port, U8 matchChar, SEMA semaphore);
+// The same, and the semaphore is signalled too when the match character comes at the start of a
+// line while another task holds the port, which keeps the port and the character: the registrant
+// can answer the far end that it cannot take the port now (T_UART_taskChannelOwner: who holds it).
+BOOLEAN U_UART_bRegisterForChannelToldWhileHeld(U8 port, U8 matchChar, SEMA semaphore);
 BOOLEAN U_UART_bReleaseChannel(U8 port, BOOLEAN bForce4800);
 // Gives the port back at the rate it has: for an owner that never changed it and talked to nobody.
 BOOLEAN U_UART_bReleaseChannelKeepRate(U8 port);

@@ -42,6 +42,7 @@
 #include "runtime/u_shutdown.h"
 #include "sensors/t_nmea.h"
 #include "sensors/t_nmea_gps.h"
+#include "sensors/t_uart.h"
 #include "sensors/u_uart.h"
 #include "storage/h_inlinetest.h"
 #include "storage/t_inlinetest_internal.h"
@@ -275,7 +276,7 @@ void T_INLINETEST_vInit() {
     s_strLastKeyAction[0] = 0;
     s_strPrevKeyAction[0] = 0;
     L_MUTEX_Unlock(RES_INLINETEST);
-    U_UART_bRegisterForChannel(kPort, '?', SEMA_TEST_CONNECT);
+    U_UART_bRegisterForChannelToldWhileHeld(kPort, '?', SEMA_TEST_CONNECT);
     s_pUpdateTimer = L_TIMER_Allocate();
     if (!s_pUpdateTimer) {
         ERROR_error(__FILE__, __LINE__, "NO TIMERS");
@@ -299,6 +300,15 @@ BOOLEAN T_INLINETEST_bTakeOverAllowed(void) {
 
 void T_INLINETEST_vTakeOver(void) {
     if (s_bInInlineTest) return;
+    const TASK holder = T_UART_taskChannelOwner(kPort);
+    if (holder != 0 && holder != INLINETESTTASK) {
+        // The wake-up came while another task holds the port (the NMEA task looks for a receiver
+        // there for its first 20 seconds): the station hears that it must wake the unit again.
+        log_me("inline test: wake-up while task %d holds port 2: not ready", (int)holder);
+        T_INLINETEST_vSendString("#NAK");
+        T_INLINETEST_vSendString("Not Ready for Test--port in use, send ? again");
+        return;
+    }
     if (!T_INLINETEST_bTakeOverAllowed()) {
         // A unit that left the factory says no and gives the service port back as it found it:
         // what the station sent after "?" is dropped, and the port keeps its rate, so that a PC

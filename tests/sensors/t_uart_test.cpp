@@ -93,11 +93,12 @@ protected:
         H_MEMORY_vFree(m);
         return flag;
     }
-    static BOOLEAN captureAs(TASK from, U8 port, U8 match, SEMA sema) {
+    static BOOLEAN captureAs(TASK from, U8 port, U8 match, SEMA sema, BOOLEAN toldWhileHeld = FALSE) {
         auto* m = U_MAIL_new<MSG_CAPTURE_CHANNEL>(CMD_ID_CAPTURE_CHANNEL);
         m->uart = port;
         m->byteMatchCharacter = match;
         m->semaphore = sema;
+        m->bToldWhileHeld = toldWhileHeld;
         const BOOLEAN flag = sendWait(from, m)->flag;
         H_MEMORY_vFree(m);
         return flag;
@@ -219,6 +220,40 @@ TEST_F(UartTask, TriggerCharacterGivesTheChannelAway) {
     std::string fed;
     while (fed.size() < before.size() + 2 * lines.size()) fed += lines;
     EXPECT_NE(fed.find(before), std::string::npos) << "only fed bytes come before it: " << tail;
+}
+
+// A registrant that asked to be told hears of its character at a line start while another task
+// holds the channel; the holder keeps the channel and the bytes. Not inside a line, not for a plain
+// registration, not in a binary transfer.
+TEST_F(UartTask, ATriggerWhileHeldIsToldAndTheHolderKeepsTheChannel) {
+    EXPECT_TRUE(captureAs(kClientA, 2, '?', SEMA_TEST_CONNECT, TRUE));
+    EXPECT_TRUE(captureAs(kClientA, 2, '=', SEMA_OPEN_GPS_CHANNEL));
+    EXPECT_TRUE(captureAs(kClientB, 2, '$', SEMA_NMEA_DETECTED));
+    feedUntilOwned(2, "$GPGGA,1\r\n");
+    ASSERT_EQ(T_UART_taskChannelOwner(2), kClientB);
+    waitUntilStarted(2);
+
+    T_UART_vSetBinary(2, TRUE);
+    send(2, "?\r\n");
+    EXPECT_TRUE(eventually([] { return drain(2) == "?\r\n"; }));
+    T_UART_vSetBinary(2, FALSE);
+    send(2, "x?y\r\n=\r\n");
+    std::string lines;
+    EXPECT_TRUE(eventually([&] {
+        lines += drain(2);
+        return lines == "x?y\r\n=\r\n";
+    })) << lines;
+    EXPECT_FALSE(fired(SEMA_TEST_CONNECT)) << "inside a line or in a transfer";
+    EXPECT_FALSE(fired(SEMA_OPEN_GPS_CHANNEL)) << "a plain registration";
+
+    send(2, "?\r\n");
+    EXPECT_TRUE(eventually([] { return fired(SEMA_TEST_CONNECT); }));
+    EXPECT_EQ(T_UART_taskChannelOwner(2), kClientB);
+    std::string got;
+    EXPECT_TRUE(eventually([&] {
+        got += drain(2);
+        return got == "?\r\n";
+    })) << got;
 }
 
 TEST_F(UartTask, BytesOfTheFirst800MillisecondsNeverReachAQueue) {

@@ -406,6 +406,23 @@ TEST_F(InlineTaskTest, UnitOutOfTheFactoryRefusesTheStation) {
     EXPECT_TRUE(until("Unit Ready for Test--"));
 }
 
+// A wake-up while another task holds port 2 (the NMEA task looking for a receiver there) is
+// answered that the unit is not ready; once the port is the test's, the takeover runs.
+TEST_F(InlineTaskTest, AWakeUpWhileThePortIsHeldIsAnsweredNotReady) {
+    start(false);
+    T_UART_vSetUpChannelForTest(2, NMEATASK);
+    L_SEMA_Signal(SEMA_TEST_CONNECT);
+    EXPECT_TRUE(until("send ? again\r\n")) << out;
+    EXPECT_EQ(out, "#NAK\r\nNot Ready for Test--port in use, send ? again\r\n");
+    EXPECT_NE(value("CCST"), (U32)STATE_INLINE_TEST);
+    out.clear();
+    T_UART_vSetUpChannelForTest(2, INLINETESTTASK);  // as the "?" gives it once the port is free
+    L_SEMA_Signal(SEMA_TEST_CONNECT);
+    EXPECT_TRUE(until("Unit Ready for Test--")) << out;
+    EXPECT_EQ(out.rfind("#ACK\r\n", 0), 0u) << out;
+    T_UART_vSetUpChannelForTest(2, 0);
+}
+
 TEST_F(InlineTaskTest, KeypadWalk) {
     start();
     EXPECT_EQ(ask("#t1,5000\r"), "");
