@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "nav/t_nav.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
@@ -12,7 +14,8 @@
 
 namespace {
 
-BOOLEAN s_bWaypointInVisibleGroup[MAX_WAYPOINTS];
+// Written by the navigation task (a new mark), read by the chart task drawing the overlay.
+std::atomic<BOOLEAN> s_bWaypointInVisibleGroup[MAX_WAYPOINTS];
 BOOLEAN s_u8GroupScanFlag[3050];
 U32 s_u32ScanSteps = 0;
 
@@ -21,7 +24,8 @@ void markRoute(U16 id) {
     if (!r || r->bHide) return;
     const U32 n = r->nCount <= MAX_ROUTE_POINTS ? r->nCount : MAX_ROUTE_POINTS;
     for (U32 i = 0; i < n; i++)
-        if (T_NAV_GROUP_bIsWaypoint(r->anWaypoint[i])) s_bWaypointInVisibleGroup[r->anWaypoint[i] & 0x0FFF] = TRUE;
+        if (T_NAV_GROUP_bIsWaypoint(r->anWaypoint[i]))
+            s_bWaypointInVisibleGroup[r->anWaypoint[i] & 0x0FFF] = TRUE;
 }
 
 }  // namespace
@@ -30,7 +34,7 @@ void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void) {
     // The nav task walks the store while other tasks add and remove its items: under the store's
     // lock, as every writer holds it.
     L_MUTEX_LockWait(RES_NAV_DATA);
-    memset(s_bWaypointInVisibleGroup, 0, sizeof s_bWaypointInVisibleGroup);
+    for (std::atomic<BOOLEAN>& v : s_bWaypointInVisibleGroup) v = FALSE;
     memset(s_u8GroupScanFlag, 0, sizeof s_u8GroupScanFlag);
     s_u32ScanSteps = 0;
     T_NAV_GROUP_vCheckWPVisible(T_NAV_GROUP_DATA_nGetRootGroup());
@@ -68,7 +72,7 @@ void T_NAV_GROUP_vSetWaypointVisible(int n) {
 }
 
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U32 n) {
-    return n < MAX_WAYPOINTS ? s_bWaypointInVisibleGroup[n] : FALSE;
+    return n < MAX_WAYPOINTS ? s_bWaypointInVisibleGroup[n].load() : FALSE;
 }
 
 void T_NAV_GROUP_vSetCurrentHighlight(U16 u16Id) {

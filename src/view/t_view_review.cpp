@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "base/u_wstring.h"
@@ -61,6 +62,9 @@ std::atomic<U32> s_u32LatestRequestID{0};
 BITMAP* s_pFrozenBitmap = nullptr;
 TIMER_INFO* s_pFrozenTimer = nullptr;
 std::atomic<bool> s_bOkToCapture{true};
+// The hot menu's review rows are set again by the view task (a new playback mode) and by the menu
+// task (a recording started or stopped from that menu): one at a time, or a row goes twice.
+std::mutex s_menuRowsLock;
 // The hot menu as last registered.
 S32 s_menuState = -1;
 THUMBNAIL_TYPE s_menuTopType = THUMBNAIL_NONE;
@@ -843,6 +847,7 @@ void T_VIEW_vHandleReviewKey(const MSG_KEY_CHANGE* pMsg) {
 }
 
 void T_VIEW_vUpdateSnapshotMenu(void) {
+    std::lock_guard<std::mutex> rows(s_menuRowsLock);
     linkSlots();
     S32 st = s_eSRViewState.load();
     const THUMBNAIL_TYPE top = s_psCurrentThumbnail->eType;
