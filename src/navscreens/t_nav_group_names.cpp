@@ -68,7 +68,12 @@ void T_NAV_GROUP_vCheckWPVisible(U16 u16Group) {
 }
 
 void T_NAV_GROUP_vSetWaypointVisible(int n) {
-    if (n >= 0 && n < MAX_WAYPOINTS) s_bWaypointInVisibleGroup[n] = TRUE;
+    if (n < 0 || n >= MAX_WAYPOINTS) return;
+    // The chart panes read the flags as they draw, under the store's lock: a mark sets its own
+    // while they do.
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    s_bWaypointInVisibleGroup[n] = TRUE;
+    L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U32 n) {
