@@ -412,6 +412,9 @@ void T_HTML_vInitBrowser(U32, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit, FOURCHAR
 
 void T_HTML_vUpdateBrowserGraphicsContext(U32) {
     HTML_BROWSER_INFO& b = browser();
+    // The view task may draw the pane before the task has set the browser up: no buffers to build
+    // the context on yet, and the set-up builds it.
+    if (!b.bInit) return;
     U32 split = 50;
     H_DATABASE_bFetchU32(b.fcidSplitPos, &split);
     if (b.eSplit == SPLIT_FULL_WINDOW) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixtures/hostile_cards.h"
+#include "fixtures/saved_globals.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
@@ -387,6 +388,29 @@ TEST_F(HtmlTask, PanePixels) {
     EXPECT_EQ(s[(size_t)(479 - 434) * screen->__u32PixelWidthOfBuffer + 410], COLOR_colEntry(236));
     EXPECT_EQ(s[(size_t)(479 - 62) * screen->__u32PixelWidthOfBuffer + 400 + D / 2], 0x3A08);
     G_BUFFERS_vFreeBitmap(screen);
+}
+
+// A split change that comes before the task has set the browser up (the first settings mail of a
+// start can) builds nothing: no context over a null buffer, no buffer of its own that the set-up
+// would then lose. The set-up builds the context on the buffers it is given.
+TEST_F(HtmlTask, SplitChangeBeforeTheSetUpBuildsNothing) {
+    tessix_test::SavedGlobals saved;
+    saved.Keep(b());
+    b() = HTML_BROWSER_INFO{};
+    H_DATABASE_bUpdateValueU32(FCC("SZCH"), 40, P_NORMAL);
+    run([] { T_HTML_vUpdateBrowserGraphicsContext(0); });
+    EXPECT_EQ(b().HtmlInactiveBitmap.pBuffer, nullptr);
+    EXPECT_EQ(b().HtmlActiveBitmap.pBuffer, nullptr);
+    EXPECT_EQ(b().pActiveHtmlBuffer, nullptr);
+    static U32 buffers[2][800 * 480 / 2];
+    run([] {
+        T_HTML_vInitBrowser(0, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, FCC("SZCH"), RES_HTML,
+                            buffers[0], buffers[1]);
+        T_HTML_vUpdateBrowserGraphicsContext(0);
+    });
+    EXPECT_EQ(b().HtmlInactiveBitmap.pBuffer, buffers[0]);
+    EXPECT_EQ(b().pActiveHtmlBuffer,
+              buffers[1] + b().HtmlActiveBitmap.__u32PixelWidthOfBuffer / 2 * HTML_PAGE_TOP);
 }
 
 }  // namespace
