@@ -17,9 +17,12 @@ inline S32 s32Trunc(double d) {
     return (S32)d;
 }
 
-// Stored as single precision, kept as a double.
+// Stored as single precision, kept as a double. The narrowing goes through memory: at -O3 GCC 12's
+// vectoriser packed two of these products into one vector multiply and dropped the round trip, so
+// the optimised build kept the doubles (a map's left edge in degrees, among others).
 inline double dSingle(double d) {
-    return (double)(float)d;
+    volatile float f = (float)d;
+    return f;
 }
 
 // 32-bit sums and differences that wrap instead of overflowing.
