@@ -3,7 +3,6 @@
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
-#include "runtime/l_sema.h"
 
 MBOX U_MAIL_mbxTaskMailbox(FOURCHARID taskKey) {
     U32 mbox = 0;
@@ -23,12 +22,4 @@ BOOLEAN U_MAIL_bPost(MBOX mbox, void* msg, PRIORITY priority) {
     if (L_MBOX_Send(mbox, header, priority, 0) == lsSUCCESS) return TRUE;
     H_MEMORY_vFree(msg);
     return FALSE;
-}
-
-void U_MAIL_vDropMailForever(MBOX mbox, SEMA sema) {
-    const SEMA waitList[] = {sema, 0};
-    for (;;) {
-        L_SEMA_WaitMultiple(waitList);
-        while (MsgHeader* msg = L_MBOX_Receive(mbox)) H_MEMORY_vDumpMail(msg);
-    }
 }

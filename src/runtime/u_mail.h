@@ -18,7 +18,3 @@ M* U_MAIL_pNew(CMD_ID cmd) {
 
 // Sends without acknowledgement; a refused message goes back to its pool. True when sent.
 BOOLEAN U_MAIL_bPost(MBOX mbox, void* msg, PRIORITY priority);
-
-// The loop of a task whose subsystem is not built yet: every message that arrives is released
-// (acknowledged when its sender waits), so broadcasts reach it and its mailbox never fills.
-[[noreturn]] void U_MAIL_vDropMailForever(MBOX mbox, SEMA sema);
