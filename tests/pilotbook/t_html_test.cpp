@@ -10,7 +10,6 @@
 #include <string>
 
 #include "fixtures/hostile_cards.h"
-#include "fixtures/saved_globals.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_buffers.h"
@@ -394,8 +393,11 @@ TEST_F(HtmlTask, PanePixels) {
 // start can) builds nothing: no context over a null buffer, no buffer of its own that the set-up
 // would then lose. The set-up builds the context on the buffers it is given.
 TEST_F(HtmlTask, SplitChangeBeforeTheSetUpBuildsNothing) {
-    tessix_test::SavedGlobals saved;
-    saved.Keep(b());
+    // The browser's record is the task's own global: put back as it was, whatever the test finds.
+    struct Kept {
+        HTML_BROWSER_INFO was;
+        ~Kept() { *T_HTML_psBrowser() = was; }
+    } kept{b()};
     b() = HTML_BROWSER_INFO{};
     H_DATABASE_bUpdateValueU32(FCC("SZCH"), 40, P_NORMAL);
     run([] { T_HTML_vUpdateBrowserGraphicsContext(0); });
