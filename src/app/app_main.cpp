@@ -9,6 +9,7 @@
 
 #include "chartsource/u_chart_cache.h"
 #include "charttask/t_chart_3d.h"
+#include "history/t_n_history_task.h"
 #include "platform/h_platform.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -136,6 +137,9 @@ void MAIN_vStart(void) {
     H_PLATFORM_vSetup();
 
     MAIN_vBindMailboxes();
+    // What lower folders call back in upper ones is handed down before any task can call it
+    // (docs/architecture.md, "Layers").
+    T_N_HISTORY_vRegisterHooks();
     U_CONVERT_vInitialiseConversionUtility();
     LS_sync_vInit();
 

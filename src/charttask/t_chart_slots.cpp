@@ -22,7 +22,6 @@
 #include "menu/u_menu_priority.h"
 #include "nav/t_nav_alarm.h"
 #include "navscreens/t_nav_edit.h"
-#include "navscreens/t_nav_group.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"

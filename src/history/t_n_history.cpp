@@ -25,10 +25,6 @@ BOOLEAN T_N_HISTORY_bGetNon360VKOrQuadViewLastVisited(void) {
     return TRUE;
 }
 
-BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void) {
-    return FALSE;
-}
-
 BOOLEAN T_N_HISTORY_bGetCompositeWKMode(void) {
     return s_bCompositeWKMode.load();
 }

@@ -8,8 +8,6 @@
 #include "view/u_view.h"
 
 BOOLEAN T_N_HISTORY_bGetNon360VKOrQuadViewLastVisited(void);
-// The trolling-probe readings are never shown.
-BOOLEAN T_N_HISTORY_bIsVantrekDataEnabled(void);
 
 // Side and down-looking imaging shown as one picture (the transducer has no down-looking beam).
 BOOLEAN T_N_HISTORY_bGetCompositeWKMode(void);

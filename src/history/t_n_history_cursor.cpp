@@ -63,18 +63,6 @@ S32 clamp(S32 v, S32 lo, S32 hi) {
 
 }  // namespace
 
-BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
-    const S32 v = resolve(eView);
-    const SPLIT_WINDOW_TYPE s = resolve(eSplit);
-    if (in(v, {21, 22, 23, 30, 32, 33, 71, 72, 74, 26, 36, 39, 40})) return TRUE;
-    if (v == SONAR_SIDEVIEW) {
-        U32 side = 0;
-        return !(H_DATABASE_bFetchU32(FCC("YST3"), &side) && side == 3);
-    }
-    if (s == SPLIT_LEFT_WINDOW && in(v, {53, 77, 63, 56, 29, 54})) return TRUE;
-    return s == SPLIT_RIGHT_WINDOW && in(v, {68, 69, 59, 29, 61});
-}
-
 BOOLEAN T_N_HISTORY_bIsLatrelImageView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit) {
     const S32 v = resolve(eView);
     const SPLIT_WINDOW_TYPE s = resolve(eSplit);

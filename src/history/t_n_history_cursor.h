@@ -8,11 +8,12 @@
 #include "graphics/g_types.h"
 #include "platform/h_keyboard.h"
 #include "runtime/types.h"
+#include "view/t_n_history_view.h"
 #include "view/u_view.h"
 
-// Pane sets of the cursor and key handling; UNKNOWN_VIEW / UNKNOWN_SPLIT mean the view
+// Pane sets of the cursor and key handling (the panes that take the cursor,
+// T_N_HISTORY_bIsMyCursorView, are in view/t_n_history_view.h); UNKNOWN_VIEW / UNKNOWN_SPLIT mean the view
 // manager's current view / pane. Callable from any task.
-BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 BOOLEAN T_N_HISTORY_bIsLatrelImageView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 BOOLEAN T_N_HISTORY_bIsNadrelImageView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 BOOLEAN T_N_HISTORY_bIsZoomRangeView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);

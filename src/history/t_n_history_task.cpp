@@ -22,6 +22,7 @@
 #include "history/t_n_history_settings.h"
 #include "history/t_n_history_view.h"
 #include "history/t_n_history_windows.h"
+#include "menu/t_info_layers.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -180,6 +181,10 @@ bool relayEveryPing() {
 }
 
 }  // namespace
+
+void T_N_HISTORY_vRegisterHooks(void) {
+    T_INFO_vSetZoomWindowHook(T_N_HISTORY_bDrawWkZoomWindow);
+}
 
 void T_N_HISTORY_vMain(void) {
     startUp();

@@ -9,6 +9,9 @@
 #include "runtime/types.h"
 
 void T_N_HISTORY_vMain(void);
+// Hands the history's code that lower folders call down to them (the zoom inset under the cursor
+// bar of the data boxes). Main calls it before any task starts.
+void T_N_HISTORY_vRegisterHooks(void);
 
 // Task state other history modules and the renderers read.
 extern TIMER_INFO* s_pTransducerSelectionDelay;    // allocated at start-up; history task only

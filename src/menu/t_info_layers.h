@@ -33,6 +33,15 @@ void T_INFO_vDrawVantrekOverlay(BITMAP* pBitmap, LAYER_ID eView, DATA_BOXES_OPTI
 COLOR T_INFO_u32GetDataBoxOverlayColor(LAYER_ID eView, COLOR* pOutline);
 COLOR T_INFO_u32GetVantrekOverlayColor(LAYER_ID eView, COLOR* pOutline);
 
+// The sonar history's zoom inset, which the cursor bar draws in the panes that take the sonar cursor:
+// the history hands its drawing down at the unit's start (T_N_HISTORY_vRegisterHooks). Arguments and
+// result as T_N_HISTORY_bDrawWkZoomWindow's; unset, no inset is drawn (FALSE). Any task.
+typedef BOOLEAN (*T_INFO_ZOOM_WINDOW_HOOK)(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
+                                           S32* ps32WkZoomFactor, S32* ps32TopOffset);
+void T_INFO_vSetZoomWindowHook(T_INFO_ZOOM_WINDOW_HOOK pfnHook);
+BOOLEAN T_INFO_bDrawZoomWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
+                               S32* ps32WkZoomFactor, S32* ps32TopOffset);
+
 // The cursor bar while the cursor is active; s32XOrigin is -2 from the renderers, y is ignored.
 void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
                                         S32 s32XOrigin, S32 y);

@@ -12,14 +12,13 @@
 #include "graphics/g_icon.h"
 #include "graphics/g_line.h"
 #include "graphics/g_string.h"
-#include "history/t_n_history_cursor.h"
-#include "history/t_n_history_enhance.h"
 #include "menu/t_info_icons.h"
 #include "menu/t_info_layers.h"
 #include "menu/t_info_layers_internal.h"
 #include "navscreens/castro.h"
 #include "navscreens/t_nav_infobox.h"
 #include "texts/u_text_info.h"
+#include "view/t_n_history_view.h"
 #include "view/t_nav_view.h"
 
 using namespace tinfo_layers;
@@ -506,7 +505,7 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
 
     if (T_N_HISTORY_bIsMyCursorView((LAYER_ID)view, (SPLIT_WINDOW_TYPE)pane)) {
         S32 zoom = 1;
-        const bool zoomOpen = T_N_HISTORY_bDrawWkZoomWindow(pBitmap, psWindowSpec, &zoom, nullptr) != FALSE;
+        const bool zoomOpen = T_INFO_bDrawZoomWindow(pBitmap, psWindowSpec, &zoom, nullptr) != FALSE;
         if (!zoomOpen) T_INFO_vDrawCursor(pBitmap, lang, FALSE);
         if (oneOf(view, {SONAR_ZOOM_VIEW_PRIORITY, SONAR_ZOOM_ICE_VIEW_PRIORITY}) &&
             !T_INFO_bFCIDNonZero(FCC("ICCV")))

@@ -3,8 +3,8 @@
 // them; all of it is read and written under RES_MENU only. Not for use outside the menu task's own
 // modules.
 
+#include "base/u_nav_twr.h"
 #include "menu/t_menu.h"
-#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_timer.h"
