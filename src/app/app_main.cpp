@@ -10,6 +10,8 @@
 #include "chartsource/u_chart_cache.h"
 #include "charttask/t_chart_3d.h"
 #include "history/t_n_history_task.h"
+#include "nav/t_nav_main.h"
+#include "navscreens/t_nav_edit.h"
 #include "platform/h_platform.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -140,6 +142,8 @@ void MAIN_vStart(void) {
     // What lower folders call back in upper ones is handed down before any task can call it
     // (docs/architecture.md, "Layers").
     T_N_HISTORY_vRegisterHooks();
+    T_NAV_vRegisterHooks();
+    T_NAV_EDIT_vRegisterHooks();
     U_CONVERT_vInitialiseConversionUtility();
     LS_sync_vInit();
 

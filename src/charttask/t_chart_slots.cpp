@@ -21,7 +21,6 @@
 #include "menu/u_menu.h"
 #include "menu/u_menu_priority.h"
 #include "nav/t_nav_alarm.h"
-#include "navscreens/t_nav_edit.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -29,6 +28,7 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/u_hook.h"
 #include "storage/u_emmc.h"
 #include "texts/u_text_chart.h"
 #include "texts/u_text_nav.h"
@@ -267,9 +267,17 @@ LK_MAP_CARD_TYPE T_CHART_eClassifyCardFolder(const char* pcFolder) {
     return TARNMARK;
 }
 
+namespace {
+U_HOOK<void()> s_ResetEditScreens;
+}  // namespace
+
+void T_CHART_vSetResetEditScreensHook(void (*pfnHook)(void)) {
+    s_ResetEditScreens.vSet(pfnHook);
+}
+
 void T_CHART_vEstablishChartTypesInSlots(BOOLEAN bForce) {
     vWriteBoolean("CLMR", FALSE);
-    T_NAV_EDIT_vResetState();
+    s_ResetEditScreens();
     for (auto& t : s_eSlotType)
         if (bForce || t >= 0) t = UNKNOWN;
     s_eSlotType[0] = T_CHART_eClassifyCardFolder(sSlotFolder(0).c_str());

@@ -41,7 +41,11 @@ LK_MAP_CARD_TYPE T_CHART_eClassifyCardFolder(const char* pcFolder);
 // exact match preferred; empty when a component is not there.
 std::string T_CHART_sFindCaseless(const std::string& folder, const char* pcRelative);
 
+// Classifies both slots anew; first closes the open navigation edit screen, whose lake lists follow
+// the slots (T_NAV_EDIT_vResetState, handed down before any task starts by T_NAV_EDIT_vRegisterHooks;
+// unset, nothing is closed).
 void T_CHART_vEstablishChartTypesInSlots(BOOLEAN bForce);
+void T_CHART_vSetResetEditScreensHook(void (*pfnHook)(void));
 void T_CHART_vSetupCharts(U32 nLanguage);
 void T_CHART_vLoadCharts(U32 nLanguage);
 void T_CHART_vSetupLegacyCharts(BOOLEAN bUseSavedBaseIndex, BOOLEAN bUseSavedOverlayIndex,

@@ -9,16 +9,18 @@
 #include "history/t_n_history_cursor.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_windows.h"
-#include "nav/t_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/u_hook.h"
 
 std::atomic<SPLIT_WINDOW_TYPE> s_eHorizontalWindowActive{SPLIT_FULL_WINDOW};
 
 namespace {
+
+U_HOOK<void(POINT, POINT)> s_CursorDistance;
 
 // Whether the last data published in the zoom views was valid.
 BOOLEAN bCursorDataValid = TRUE;
@@ -170,6 +172,10 @@ void vUpdateCursorDepthHorizScroll(void) {
     writeFloat("ICCD", depth, D_DEPTH);
 }
 
+void T_N_HISTORY_vSetCursorDistanceHook(void (*pfnHook)(POINT ptBoat, POINT ptCursor)) {
+    s_CursorDistance.vSet(pfnHook);
+}
+
 void vUpdateCursorNavData(const SONAR_PING_LOCATION* pTargetLocation) {
     const POINT target = {pTargetLocation->s32LongitudeMM, pTargetLocation->s32LatitudeMM};
     H_DATABASE_bUpdateEverythingS32(FCC("ICLN"), target.x, P_NORMAL, D_POSITION_LON_MM, nullptr,
@@ -179,7 +185,7 @@ void vUpdateCursorNavData(const SONAR_PING_LOCATION* pTargetLocation) {
     POINT boat = {0, 0};
     // Without a boat position there is nothing to measure from.
     if (H_DATABASE_bFetchS32(FCC("ILAT"), &boat.y) && H_DATABASE_bFetchS32(FCC("ILON"), &boat.x))
-        T_NAV_vUpdateCursorDistAndBearing(boat, target);
+        s_CursorDistance(boat, target);
     POSITION deg = {0.0, 0.0};
     nv_MeterToDegr(&target, &deg);
     U32 datum = DATUM_WGS_84;

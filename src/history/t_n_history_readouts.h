@@ -20,6 +20,10 @@ void vUpdateCursorDepthHorizScroll(void);
 // "ICLN", "ICLT", the distance and bearing from the boat, "ICTD", "ICND" (in the datum of
 // "SDTM") and "ICLV" for a Mercator position.
 void vUpdateCursorNavData(const SONAR_PING_LOCATION* pTargetLocation);
+// The cursor's distance and bearing from the boat ("ICBD", "ICBH") are the navigation task's
+// readouts: it hands T_NAV_vUpdateCursorDistAndBearing down before any task starts
+// (T_NAV_vRegisterHooks); unset, vUpdateCursorNavData leaves them as they are.
+void T_N_HISTORY_vSetCursorDistanceHook(void (*pfnHook)(POINT ptBoat, POINT ptCursor));
 // Full update for a horizontally scrolling pane whose newest column is at pixel column
 // s32RightPixel. Ends by signalling SEMA_VIEW_UPDATE.
 void vUpdateSonarCursorPositionHorizScroll(const POINT* pCurrentCursorPosition, S32 s32RightPixel);

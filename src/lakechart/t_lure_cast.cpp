@@ -15,7 +15,6 @@
 #include "lakechart/u_vyd.h"
 #include "lakechart/vyd_interface.h"
 #include "menu/t_messagebox.h"
-#include "nav/t_nav_actions.h"
 #include "runtime/error.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
@@ -23,6 +22,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/u_hook.h"
 #include "texts/u_text_lurecast.h"
 #include "view/u_keyboard.h"
 #include "view/u_view.h"
@@ -321,7 +321,7 @@ void T_LURE_CAST_vHandleKeys(const MSG_KEY_CHANGE* pKey) {
         o = keysLocked(pKey);
         // The searches and the lake list leave the panel drawable while they run.
         if (o.action && o.action != T_LURE_CAST_vExecSpeciesSearch &&
-            o.action != T_LURE_CAST_vExecAdvancedSearch && o.action != T_NAV_vSelectLQLakeListToCursorTo) {
+            o.action != T_LURE_CAST_vExecAdvancedSearch && o.action != T_LURE_CAST_vSelectLake) {
             o.action();
             o.action = nullptr;
         }
@@ -458,6 +458,18 @@ BOOLEAN T_LURE_CAST_bMenuIsUp(void) {
 
 void T_LURE_CAST_vResetLurecastMenuStatus(BOOLEAN bUp) {
     s_bLurecastMenuUp = bUp;
+}
+
+namespace {
+U_HOOK<void()> s_SelectLake;
+}  // namespace
+
+void T_LURE_CAST_vSetSelectLakeHook(void (*pfnHook)(void)) {
+    s_SelectLake.vSet(pfnHook);
+}
+
+void T_LURE_CAST_vSelectLake(void) {
+    s_SelectLake();
 }
 
 void T_LURE_CAST_vClearResults(void) {

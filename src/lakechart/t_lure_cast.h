@@ -24,6 +24,12 @@ void T_LURE_CAST_vClearResults(void);
 void T_LURE_CAST_vExecSpeciesSearch(void);
 void T_LURE_CAST_vExecAdvancedSearch(void);
 void T_LURE_CAST_vClearCriteria(void);
+// "Select Lake": the lake list that moves the chart cursor to a lake, which is the navigation
+// task's (T_NAV_vSelectLQLakeListToCursorTo, handed down before any task starts by
+// T_NAV_vRegisterHooks); unset, the row does nothing. Like the searches, it runs with the panel
+// drawable.
+void T_LURE_CAST_vSetSelectLakeHook(void (*pfnHook)(void));
+void T_LURE_CAST_vSelectLake(void);
 
 // View task: the layer's draw function.
 void T_LURE_CAST_vDrawLurecastMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec = nullptr);

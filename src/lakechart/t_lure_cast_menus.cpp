@@ -6,7 +6,6 @@
 #include "base/u_stristr.h"
 #include "lakechart/t_lure_cast_internal.h"
 #include "menu/t_messagebox.h"
-#include "nav/t_nav_actions.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
@@ -224,7 +223,7 @@ void T_LURE_CAST_vBuildOptionsTab(void) {
     p->p2Function = T_LURE_CAST_vClearResults;
     link(OPTIONS, p);
     p = newItem(Lurecast_Select_Lake, ACTION, 0, 0, TRUE);
-    p->p2Function = T_NAV_vSelectLQLakeListToCursorTo;
+    p->p2Function = T_LURE_CAST_vSelectLake;
     link(OPTIONS, p);
     p = newItem(Lurecast_Clear_Criteria, ACTION, 0, 0, TRUE);
     p->p2Function = T_LURE_CAST_vClearCriteria;

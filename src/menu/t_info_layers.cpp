@@ -20,6 +20,7 @@
 #include "navscreens/t_nav_group.h"
 #include "navscreens/t_nav_infobox.h"
 #include "navstore/t_nav_twr.h"
+#include "runtime/u_hook.h"
 #include "texts/u_text_info.h"
 #include "view/t_n_history_view.h"
 
@@ -242,7 +243,7 @@ void drawBigDigitPanel(BITMAP* b, U32 lang) {
 // Persists between frames; touched by the view task only.
 std::atomic<U32> s_u32CompassSpan{0};
 std::atomic<U32> s_u32CompassFor{~0u};
-std::atomic<T_INFO_ZOOM_WINDOW_HOOK> s_pfnZoomWindow{nullptr};
+U_HOOK<BOOLEAN(BITMAP*, WINDOW_SPECIFICATION_POINTER, S32*, S32*)> s_ZoomWindow;
 
 U32 compassSpan(U32 L, U32 half) {
     if (s_u32CompassFor.load() != L || s_u32CompassSpan.load() == 0) {
@@ -280,13 +281,12 @@ bool fetchFloatValid(FOURCHARID k, float* v) {
 }  // namespace
 
 void T_INFO_vSetZoomWindowHook(T_INFO_ZOOM_WINDOW_HOOK pfnHook) {
-    s_pfnZoomWindow.store(pfnHook);
+    s_ZoomWindow.vSet(pfnHook);
 }
 
 BOOLEAN T_INFO_bDrawZoomWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
                                S32* ps32WkZoomFactor, S32* ps32TopOffset) {
-    if (const T_INFO_ZOOM_WINDOW_HOOK hook = s_pfnZoomWindow.load())
-        return hook(pBitmap, psWindowSpec, ps32WkZoomFactor, ps32TopOffset);
+    if (s_ZoomWindow.pfnGet()) return s_ZoomWindow(pBitmap, psWindowSpec, ps32WkZoomFactor, ps32TopOffset);
     if (ps32WkZoomFactor) *ps32WkZoomFactor = 0;
     if (ps32TopOffset) *ps32TopOffset = 0;
     return FALSE;

@@ -4,3 +4,6 @@
 // Start-up, then the loop on its semaphores; never returns (the wipe command ends the process
 // with status 5).
 void T_NAV_vMain(void);
+// Hands the navigation task's code that lower folders call down to them (the sonar cursor's distance
+// and bearing, the lure cast's lake list). Main calls it before any task starts.
+void T_NAV_vRegisterHooks(void);

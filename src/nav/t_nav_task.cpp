@@ -12,11 +12,14 @@
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
+#include "history/t_n_history_readouts.h"
+#include "lakechart/t_lure_cast.h"
 #include "livemap/u_socialdatamng.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
+#include "nav/t_nav_main.h"
 #include "nav/t_nav_newdata.h"
 #include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
@@ -338,6 +341,11 @@ void T_NAV_vStartMOB(void) {
 
 void T_NAV_vRestoreAutoZoom(void) {
     if (s_clkAutoZoom) L_TIMER_Start(s_clkAutoZoom, 5000, 0, SEMA_NAVI_AUTOZOOM_RESTORE);
+}
+
+void T_NAV_vRegisterHooks(void) {
+    T_N_HISTORY_vSetCursorDistanceHook(T_NAV_vUpdateCursorDistAndBearing);
+    T_LURE_CAST_vSetSelectLakeHook(T_NAV_vSelectLQLakeListToCursorTo);
 }
 
 void T_NAV_vMain(void) {

@@ -6,6 +6,7 @@
 
 #include "base/u_stristr.h"
 #include "base/u_wstring.h"
+#include "charttask/t_chart_slots.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
 #include "graphics/g_icon.h"
@@ -256,6 +257,10 @@ void T_NAV_EDIT_vResetState(void) {
     L_MUTEX_LockWait(RES_NAV_EDIT);
     T_NAV_EDIT_vClose();
     L_MUTEX_Unlock(RES_NAV_EDIT);
+}
+
+void T_NAV_EDIT_vRegisterHooks(void) {
+    T_CHART_vSetResetEditScreensHook(T_NAV_EDIT_vResetState);
 }
 
 void T_NAV_EDIT_vResetState_PointAction(void) {

@@ -47,6 +47,9 @@ void T_NAV_EDIT_vRender(BITMAP* pBitmap, struct WINDOW_SPECIFICATION* psWindowSp
 // Closes the open screen without a completion call; the caller need not hold mutex 10.
 void T_NAV_EDIT_vResetState(void);
 void T_NAV_EDIT_vResetState_PointAction(void);
+// Hands the edit screens' code that lower folders call down to them (a chart slot change closes the
+// open screen). Main calls it before any task starts.
+void T_NAV_EDIT_vRegisterHooks(void);
 // The factory reset: closes any screen under mutex 10 and writes "SNWS" 0 with every attribute.
 void T_NAV_EDIT_vReset(U32 u32Priority);
 // The open screen (test and task access).
