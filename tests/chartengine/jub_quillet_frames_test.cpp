@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "chartengine/capi/jub_quillet_interface.h"
 #include "chartengine/capi/jub_quillet_state.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_text_box_cache.h"
 #include "chartengine/tiles/web_mercator.h"
+#include "fixtures/chart_frames.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 
@@ -50,6 +53,16 @@ struct Engine {
             EXPECT_EQ(run({CHART_GEN_BIN, kind, folder}).status, 0) << kind;
             folders.push_back(folder);
         }
+        open();
+    }
+    // Over a chart written from spec, in a folder of its own.
+    explicit Engine(const tessix_test::FrameChartSpec& spec) {
+        JubCapiSetTickSource(tick);
+        vInitQt();
+        const std::string folder = dir.file("written");
+        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        EXPECT_TRUE(tessix_test::frameChart(spec).write(folder + "/detail.jub"));
+        folders.push_back(folder);
         open();
     }
     // The charts opened as the chart task opens them: nothing of them read before, day and small
@@ -437,6 +450,42 @@ TEST(QuilletFramesTest, ANewFrameOverTilesDecodedBeforeDrawsWhatAChartJustOpened
         }
     }
     engine.open();
+}
+
+// The frame benchmarks' chart (three layers of small squares and labelled points, every object its
+// own feature): a chart just opened, nothing of it decoded and no label measured, draws the same
+// pixels as a new frame over the tiles and label boxes the frame before kept, and so does a view
+// moved there from another.
+TEST(QuilletFramesTest, TheDetailChartJustOpenedDrawsWhatItsKeptTilesDraw) {
+    tessix_test::FrameChartSpec spec;
+    spec.level = 5;
+    spec.layers = 3;
+    spec.detailAreas = 334;
+    spec.pointsPerTile = 67;
+    spec.labelled = true;
+    const double tile = std::ldexp(1.0, -spec.level), cx = 0.6, cy = 0.3;
+    spec.ownBlocksIn = {{cx - 3 * tile, cy - 2 * tile, cx + 3 * tile, cy + 2 * tile}};
+    Engine engine(spec);
+    const double lat = WebMercator::YToLat((0.5 - cy) * WebMercator::ec);
+    const double lon = WebMercator::XToLon((cx - 0.5) * WebMercator::ec);
+    const double native = WebMercator::ec / (256.0 * 32) * WebMercator::MetersPerMercatorMeter(lat);
+    const struct {
+        double mpp, rotation;
+        int w, h;
+    } views[] = {{native, 0, 1024, 768}, {native, 33, 800, 480}, {native / 2, 0, 800, 480}};
+    for (const auto& v : views) {
+        const std::string what = std::to_string(v.mpp) + " m, " + std::to_string(v.rotation) + " degrees";
+        engine.open();
+        JubTextBoxCache::Clear();
+        const std::vector<uint16_t> opened = engine.show(lat, lon, v.mpp, v.rotation, v.w, v.h);
+        EXPECT_GT(std::set<uint16_t>(opened.begin(), opened.end()).size(), 4u) << what;
+        EXPECT_EQ(engine.show(lat, lon, v.mpp, v.rotation, v.w, v.h), opened) << what;
+        // From a view a tile and a half away, over what both kept.
+        engine.panTo(lat, WebMercator::XToLon((cx - 0.5 - 1.5 * tile) * WebMercator::ec), v.mpp, v.rotation,
+                     v.w, v.h);
+        EXPECT_EQ(engine.panTo(lat, lon, v.mpp, v.rotation, v.w, v.h), opened) << what;
+        JubCapi().m_renderStateMap.erase(0);
+    }
 }
 
 TEST(QuilletFramesTest, ARenderWritesNoDebugLine) {
