@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "platform/dd_path.h"
@@ -39,6 +40,11 @@ struct SD_STATUS {
 SD_STATUS s_sSDStatus[DD_SD_SLOTS];
 std::atomic<pthread_t> s_hw_thread{0};
 U32 s_au32LastMask[DD_SD_SLOTS];
+
+// What told the mounted card from another when it was mounted; empty while none is. Set and cleared
+// by whoever mounts and unmounts (the card task, the inline test).
+std::mutex s_identityLock;
+std::string s_mountedIdentity[DD_SD_SLOTS];
 
 constexpr int kRetryPause = 1;   // seconds
 constexpr int kSettlePause = 2;  // seconds before the card task is woken
@@ -136,6 +142,32 @@ bool mountSource(const std::string& source, const std::string& target, SD_STATUS
         if (DD_PATH_bOnDevice()) sleep(kRetryPause);
     }
     return false;
+}
+
+// What tells the card in the slot from another: the identification register the card itself holds
+// (its serial number among it), as sysfs gives it; without one, and off the unit, the entry that
+// stands for the card, which a card taken out and another put in replaces. The watcher's pause
+// lets a card come out and another go in between two looks: only this says it is not the same.
+std::string cardIdentity(const SD_STATUS* s) {
+    const std::string entry = s->bStandIn ? std::string(s->dir_name) : DD_PATH_sDevicePath(s->dir_name);
+    if (!s->bStandIn) {
+        const int fd = open((entry + "/cid").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            char cid[64];
+            const ssize_t n = read(fd, cid, sizeof cid);
+            close(fd);
+            if (n > 0) return "cid " + std::string(cid, (size_t)n);
+        }
+    }
+    struct stat st;
+    if (stat(entry.c_str(), &st) != 0) return "";
+    return "entry " + std::to_string((unsigned long long)st.st_dev) + ":" +
+           std::to_string((unsigned long long)st.st_ino);
+}
+
+void vRecordIdentity(U8 slot, std::string identity) {
+    std::lock_guard<std::mutex> lock(s_identityLock);
+    s_mountedIdentity[slot] = std::move(identity);
 }
 
 bool findStandIn(U8 slot, SD_STATUS* s) {
@@ -236,6 +268,7 @@ void DD_SD_vInit(void) {
         s->eCardPresent = NO_CARD_PRESENT;
         s->bReadOnly = TRUE;
         unmountLoop(slot);
+        vRecordIdentity(slot, "");
     }
 }
 
@@ -320,7 +353,18 @@ BOOLEAN DD_SD_bInitCard(U8 slot) {
     if (!s || !DD_SD_vFindDevice(slot) || !DD_SD_bMount(s->nLogicalID, slot)) return FALSE;
     DD_SD_vFetchType(slot);
     s->eCardPresent = SD_CARD_PRESENT;
+    vRecordIdentity(slot, cardIdentity(s));
     return TRUE;
+}
+
+BOOLEAN DD_SD_bSameCardPresent(U8 slot) {
+    SD_STATUS* s = slotOf(slot);
+    if (!s || !DD_SD_vFindDevice(slot)) return FALSE;
+    const std::string now = cardIdentity(s);
+    std::lock_guard<std::mutex> lock(s_identityLock);
+    // A card mounted before its identity could be read (or not mounted here at all) gives nothing
+    // to tell it apart by: taken for the same.
+    return s_mountedIdentity[slot].empty() || now.empty() || now == s_mountedIdentity[slot];
 }
 
 BOOLEAN DD_SD_bIsHardwareWriteEnabled(U8 slot) {
@@ -332,6 +376,7 @@ void DD_SD_vUmount(U8 slot) {
     SD_STATUS* s = slotOf(slot);
     if (!s) return;
     unmountLoop(slot);
+    vRecordIdentity(slot, "");
     // The next card in the slot has its refused files named afresh.
     FS_vForgetCardRefusals(mountPoint(slot).c_str());
     s->eCardPresent = NO_CARD_PRESENT;

@@ -32,6 +32,9 @@ void DD_SD_vFetchType(U8 slot);
 // Finds, mounts and records the card; false when not found or not mountable (slot unchanged).
 BOOLEAN DD_SD_bInitCard(U8 slot);
 BOOLEAN DD_SD_bIsHardwareWriteEnabled(U8 slot);
+// True when the slot still holds the card DD_SD_bInitCard mounted last, false when it is empty or
+// holds another card (one swapped in while nobody looked).
+BOOLEAN DD_SD_bSameCardPresent(U8 slot);
 // Unmounts (up to five tries while busy) and records the slot empty and read-only in any case.
 void DD_SD_vUmount(U8 slot);
 CARD_PRESENT DD_SD_eReadCardType(U8 slot);

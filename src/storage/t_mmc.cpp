@@ -472,15 +472,19 @@ void T_MMC_vCheckCards(void) {
     for (int slot = 0; slot < 2; slot++) {
         if (T_MMC_bCardUnmounted(slot)) continue;
         if (T_MMC_sCardFlags(slot).bCardPresent) {
-            if (!DD_SD_bIsCardPresent((U8)slot)) {
-                // Unmounted before "CSD0"/"CSD1" turn false, so that whoever follows them finds
-                // the card gone and the thumbnail list without it.
-                T_MMC_vSetGoneFlags(slot);
-                L_CLOCK_Sleep(1000);
-                DD_SD_vUmount((U8)slot);
-                T_MMC_vTakeOutOfService(slot);
-            }
-            continue;
+            const bool present = DD_SD_bIsCardPresent((U8)slot);
+            if (present && DD_SD_bSameCardPresent((U8)slot)) continue;
+            // Gone, or another card in its place: one taken out and another put in while the
+            // watcher let the slot settle wakes this task once, with a card there. The old one is
+            // put out of service all the same, so that whoever follows "CSD0"/"CSD1" reads the
+            // new one afresh. Unmounted before they turn false, so that they find the card gone
+            // and the thumbnail list without it.
+            if (present) log_me("[%d]%s: another card in slot %d", 0, "T_MMC_vCheckCards", slot);
+            T_MMC_vSetGoneFlags(slot);
+            L_CLOCK_Sleep(1000);
+            DD_SD_vUmount((U8)slot);
+            T_MMC_vTakeOutOfService(slot);
+            if (!present) continue;
         }
         T_MMC_vSetGoneFlags(slot);
         if (!DD_SD_bInitCard((U8)slot)) continue;

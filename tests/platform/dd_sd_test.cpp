@@ -148,6 +148,17 @@ TEST_F(CardSlots, SysfsNamesTheBlockDeviceAndTheCardType) {
     // Block device 1 has no folder to stand for it, so nothing is mounted.
     EXPECT_FALSE(DD_SD_bInitCard(0));
     EXPECT_FALSE(fs::exists(at("/mnt/mmc0")));
+
+    // The card's identification register tells it from another put in in its place.
+    fs::create_directories(at("/dev/mmcblk1"));
+    std::ofstream(at(host + "/mmc0:aaaa/cid")) << "035344534430324780a1b2c3d4011a00\n";
+    ASSERT_TRUE(DD_SD_bInitCard(0));
+    EXPECT_TRUE(DD_SD_bSameCardPresent(0));
+    std::ofstream(at(host + "/mmc0:aaaa/cid")) << "035344534430324780ffeeddcc011a00\n";
+    EXPECT_FALSE(DD_SD_bSameCardPresent(0)) << "another card";
+    fs::remove_all(at(host + "/mmc0:aaaa"));
+    EXPECT_FALSE(DD_SD_bSameCardPresent(0)) << "no card";
+    DD_SD_vUmount(0);
 }
 
 }  // namespace

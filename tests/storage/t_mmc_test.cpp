@@ -106,18 +106,24 @@ TEST_F(CardTest, FolderChoice) {
         U64 free0, free1;
         const char* want;  // "mmc0/SNAPSHOT", or none
     } cases[] = {
-        {"slot 1 holds the folder", flags(1, 1), flags(1, 1), nullptr, "SNAPSHOT", -1, 1000, 1000, "mmc1/SNAPSHOT"},
+        {"slot 1 holds the folder", flags(1, 1), flags(1, 1), nullptr, "SNAPSHOT", -1, 1000, 1000,
+         "mmc1/SNAPSHOT"},
         {"second name found", flags(1, 1), flags(1, 1), "IMAGES", nullptr, -1, 1000, 1000, "mmc0/IMAGES"},
         {"none: made on slot 0", flags(1, 1), flags(1, 1), nullptr, nullptr, -1, 1000, 1000, "mmc0/SNAPSHOT"},
         {"295 free blocks suffice", flags(1, 1), flags(0, 0), nullptr, nullptr, -1, 295, 0, "mmc0/SNAPSHOT"},
         {"294 do not", flags(1, 1), flags(0, 0), nullptr, nullptr, -1, 294, 0, nullptr},
-        {"294 on slot 0, slot 1 takes it", flags(1, 1), flags(1, 1), nullptr, nullptr, -1, 294, 295, "mmc1/SNAPSHOT"},
-        {"custom-chart slot passed over", flags(1, 1), flags(1, 1), nullptr, nullptr, 0, 1000, 1000, "mmc1/SNAPSHOT"},
+        {"294 on slot 0, slot 1 takes it", flags(1, 1), flags(1, 1), nullptr, nullptr, -1, 294, 295,
+         "mmc1/SNAPSHOT"},
+        {"custom-chart slot passed over", flags(1, 1), flags(1, 1), nullptr, nullptr, 0, 1000, 1000,
+         "mmc1/SNAPSHOT"},
         {"custom-chart slot 1", flags(1, 1), flags(1, 1), nullptr, nullptr, 1, 1000, 1000, "mmc0/SNAPSHOT"},
         {"locked card", flags(1, 0, false, false, true), flags(0, 0), nullptr, nullptr, -1, 1000, 0, nullptr},
-        {"vendor card before ordinary", flags(1, 0, true), flags(1, 1), "SNAPSHOT", nullptr, -1, 1000, 1000, "mmc1/SNAPSHOT"},
-        {"lone vendor card released", flags(1, 0, true), flags(0, 0), nullptr, nullptr, -1, 1000, 0, "mmc0/SNAPSHOT"},
-        {"lone settled vendor card", flags(1, 0, true, true), flags(0, 0), nullptr, nullptr, -1, 1000, 0, nullptr},
+        {"vendor card before ordinary", flags(1, 0, true), flags(1, 1), "SNAPSHOT", nullptr, -1, 1000, 1000,
+         "mmc1/SNAPSHOT"},
+        {"lone vendor card released", flags(1, 0, true), flags(0, 0), nullptr, nullptr, -1, 1000, 0,
+         "mmc0/SNAPSHOT"},
+        {"lone settled vendor card", flags(1, 0, true, true), flags(0, 0), nullptr, nullptr, -1, 1000, 0,
+         nullptr},
         {"no card", flags(0, 0), flags(0, 0), nullptr, nullptr, -1, 1000, 1000, nullptr},
     };
     insert(0);
@@ -445,6 +451,51 @@ TEST_F(CardCheckTest, LockedAndVendorCards) {
     }
 }
 
+// One card taken out and another put in while the watcher lets the slot settle wakes the card task
+// once, with a card there: the new card is read as one newly inserted, never taken for the old.
+TEST_F(CardCheckTest, ACardSwappedBetweenTwoLooksIsReadAfresh) {
+    TestClock clock;
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("INIP"), 0, P_NORMAL);
+    insert(0);
+    T_MMC_vCheckCards();
+    ASSERT_TRUE(csd(0));
+    // The same card looked at again is left as it is: nothing read or written anew.
+    std::filesystem::remove(card(0) + "/profile.txt");
+    T_MMC_vCheckCards();
+    EXPECT_TRUE(csd(0));
+    EXPECT_FALSE(std::filesystem::exists(card(0) + "/profile.txt"));
+
+    struct Case {
+        const char* what;
+        bool locked, vendor;
+        bool writable, profile;
+    } cases[] = {
+        {"a vendor card for a plain one", false, true, true, false},
+        {"a locked card for a vendor one", true, false, false, false},
+        {"a plain card for a locked one", false, false, true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The card taken out is kept, so that the new one cannot be given the old one's entry.
+        chmod(card(0).c_str(), 0755);
+        std::filesystem::rename(card(0), card(0) + ".out" + std::to_string(n++));
+        insert(0);
+        if (c.vendor) mkdir((card(0) + "/DEVEDIRO").c_str(), 0755);
+        if (c.locked) chmod(card(0).c_str(), 0555);
+        T_MMC_vCheckCards();
+        EXPECT_TRUE(csd(0));
+        const CARD_FLAGS f = T_MMC_sCardFlags(0);
+        EXPECT_TRUE(f.bCardPresent);
+        EXPECT_EQ((bool)f.bWriteEnabled, c.writable);
+        EXPECT_EQ((bool)f.bHardwareWP, c.locked);
+        EXPECT_EQ((bool)f.bCardZadavezor, c.vendor);
+        EXPECT_EQ(std::filesystem::exists(card(0) + "/profile.txt"), c.profile);
+    }
+    chmod(card(0).c_str(), 0755);
+}
+
 // ---- Message texts ----------------------------------------------------------------------------
 
 TEST_F(CardTest, MessageTexts) {
@@ -468,7 +519,8 @@ TEST_F(CardTest, MessageTexts) {
         {MMC_CREATE_ERROR, "", "Error creating file.  Recording has stopped.", 14},
         {MMC_WRITE_ERROR, "", "Error writing to MMC card.  Recording has stopped.", 14},
         {MMC_FILE_TOO_BIG, "",
-         "The sonar recording has reached maximum length and stopped. Start a new recording to continue.", 17},
+         "The sonar recording has reached maximum length and stopped. Start a new recording to continue.",
+         17},
         {(SAVE_STATUS)99, "", "", 17},
     };
     T_MMC_vSetSavedLines(240);
@@ -486,7 +538,9 @@ TEST_F(CardTest, MessageTexts) {
     T_MMC_vSetSaveStatus(NO_MMC);
     char text[400];
     T_MMC_vMessageText(text, sizeof text, nullptr);
-    EXPECT_STREQ(text, "No writable MMC/SD card found.  Unit cannot write to an SD card with an active Baitwise Transfer.");
+    EXPECT_STREQ(
+        text,
+        "No writable MMC/SD card found.  Unit cannot write to an SD card with an active Baitwise Transfer.");
     H_DATABASE_bUpdateValueU32(FCC("CTCU"), 900, P_NORMAL);
     T_MMC_vSetSaveStatus(BUSY_ENDFILL);
     T_MMC_vMessageText(text, sizeof text, nullptr);
@@ -525,8 +579,10 @@ TEST_F(CardTest, ProfileParse) {
         {"bad hex", std::string(good).replace(good.find("0x00000007"), 10, "0xZZ"), false},
         {"owner 5", std::string(good).replace(good.find("P4;"), 3, "P5;"), false},
         {"short identity list ends at TVER",
-         "Profile:Ver.1.010\r\nVer.a;Dat.b;Rev.c;Spd.d\r\nTVER;0x3\r\nP1;A\r\nP2;B\r\nP3;C\r\nP4;D\r\n", true},
-        {"long owner line cut", std::string(good).replace(good.find("P1;A"), 4, "P1;" + std::string(30, 'x')), true},
+         "Profile:Ver.1.010\r\nVer.a;Dat.b;Rev.c;Spd.d\r\nTVER;0x3\r\nP1;A\r\nP2;B\r\nP3;C\r\nP4;D\r\n",
+         true},
+        {"long owner line cut", std::string(good).replace(good.find("P1;A"), 4, "P1;" + std::string(30, 'x')),
+         true},
     };
     for (const Case& c : cases) {
         MMC_PROFILE_DATA p;
