@@ -13,6 +13,7 @@
 #include "menu/u_menu_fonts.h"
 #include "menu/u_menu_icons.h"
 #include "nav/t_nav_icons.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
