@@ -3,12 +3,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "base/gp_navig.h"
 #include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "charttask/t_chart_render.h"
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/model.h"
@@ -34,6 +36,24 @@ bool validFloat(FOURCHARID key, float* value) {
 bool validTrue(FOURCHARID key) {
     BOOLEAN value = FALSE, valid = FALSE;
     return H_DATABASE_bFetchBoolean(key, &value, &valid) && valid && value;
+}
+
+const char* fontProblem(ClError rc) {
+    switch (rc) {
+        case clError_FontFileMissing:
+            return "it lists no font of the chart's text size; the chart is drawn without texts";
+        case clError_FontFileEmpty:
+            return "empty; the chart is drawn without texts";
+        case clError_FontFileInvalid:
+            return "not a font list; the chart is drawn without texts";
+        default:
+            return "missing or unreadable; the chart is drawn without texts";
+    }
+}
+
+void vFontsRefused(const ClChartInstance* pInstance, ClError rc) {
+    const std::string list = std::string(pInstance->szChartPath) + "fonts.txt";
+    FS_vCardFileRefused(list.c_str(), fontProblem(rc));
 }
 
 }  // namespace
@@ -149,7 +169,14 @@ U32 U_CHART_GENERIC_vRenderChart_Tarnmark(NAV_VIEW_INFO* pNVI, BOOLEAN bRight) {
         T_CHART_bCheckpointDetailed();
         return U_CHART_GENERIC_STATUS_NO_SOURCE;
     }
-    if (rc != clError_Success) return U_CHART_GENERIC_STATUS_NO_SOURCE;
+    // The library draws the picture before it loads the card's fonts: a card without a usable font
+    // list (a blank live-map card carries none) has its chart shown without texts, the list named
+    // once. No chart at all would take the live map drawn over it away too.
+    if (rc >= clError_FontFileIo && rc <= clError_FontFileInvalid) {
+        vFontsRefused(t.pXQInstance, rc);
+    } else if (rc != clError_Success) {
+        return U_CHART_GENERIC_STATUS_NO_SOURCE;
+    }
     U_CHART_GENERIC_vPaletteToRGB565(&t.clBitmap, t.pXQPalette, dest);
     return U_CHART_GENERIC_STATUS_OK;
 }

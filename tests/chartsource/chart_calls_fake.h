@@ -125,7 +125,10 @@ inline int ClGetChartPalette(ClInstanceHandle, ClPalette** p) {
 inline ClError ClRenderChart(ClInstanceHandle, ClRenderChartParams* p, ClBitmap* b, ClAbortCallback, void*) {
     rec("ClRenderChart(" + arg(b->iWidth) + "," + arg(b->iHeight) + ")");
     lastParams = *p;
-    if (renderResult == clError_Success && image.size() == (size_t)b->iWidth * (size_t)b->iHeight)
+    // The library draws the picture before it loads the card's fonts: a font error comes with it.
+    const bool drawn = renderResult == clError_Success ||
+                       (renderResult >= clError_FontFileIo && renderResult <= clError_FontFileInvalid);
+    if (drawn && image.size() == (size_t)b->iWidth * (size_t)b->iHeight)
         memcpy(b->pData, image.data(), image.size());
     return renderResult;
 }

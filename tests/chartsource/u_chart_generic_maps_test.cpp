@@ -20,6 +20,7 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "nav/t_nav_overlay.h"
+#include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
 #include "runtime/u_convert.h"
@@ -218,6 +219,41 @@ TEST_F(LakeDriver, FailuresLeaveTheBitmapAlone) {
     m_bm.pixels_wide = m_bm.pixels_wide_full_screen = W * 2;
     EXPECT_EQ(render(), 0x8100u);
     EXPECT_TRUE(named("ClRenderChart").empty());
+}
+
+// A card without a usable font list (a blank live-map card carries none) still has its picture:
+// it is shown, without texts, and the list named once; a chart that is not drawn would take the
+// live map over it away too.
+TEST_F(LakeDriver, AFontErrorStillShowsThePicture) {
+    ASSERT_EQ(render(), 0x80000000u);
+    const std::vector<U32> drawn = m_pixels;
+    snprintf(chart_fake::instance.szChartPath, sizeof chart_fake::instance.szChartPath, "%s",
+             real("/mnt/mmc0/lake1/Tkmark/").c_str());
+    const struct {
+        ClError rc;
+        const char* reason;
+    } cases[] = {
+        {clError_FontFileIo, "missing or unreadable"},
+        {clError_FontFileMissing, "it lists no font of the chart's text size"},
+        {clError_FontFileEmpty, "empty"},
+        {clError_FontFileInvalid, "not a font list"},
+    };
+    const std::string list = real("/mnt/mmc0/lake1/Tkmark/fonts.txt");
+    for (const auto& c : cases) {
+        FS_vForgetCardRefusals(real("/mnt/mmc0").c_str());
+        chart_fake::renderResult = c.rc;
+        std::fill(m_pixels.begin(), m_pixels.end(), 0xDEADBEEF);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(render(), 0x80000000u) << c.rc;
+        EXPECT_EQ(render(), 0x80000000u) << c.rc;
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_pixels, drawn) << c.rc;
+        const std::string line = "card file " + list + " refused: " + c.reason;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find("refused", log.find(line) + line.size()), std::string::npos) << log;
+    }
+    chart_fake::renderResult = clError_Success;
+    chart_fake::instance.szChartPath[0] = 0;
 }
 
 TEST_F(LakeDriver, ScaleAdjustment) {

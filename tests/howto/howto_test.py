@@ -1468,11 +1468,7 @@ def case_livemap_card_unit(co, blocks):
         seen["lake"] = lake(fresh_shot(co, "lake.png", time.time() - 0.5))
         deep, shallow, near, far, shore, at_shore = seen["lake"]
         return deep > 100 and shallow > 100 and near < 0.3 * shore and at_shore > 0.9
-    # A known fault since card files are opened through the card's own folders only: the shared
-    # tiles are read and gridded ("vGridNewMap: all tiles done!") but no lake colours reach the pane.
-    # Said on every run until it is found, so that the rest of the walk still runs.
-    if not co.eventually(mapped, timeout=40):
-        print(f"KNOWN FAULT: no lake map falling to the shore: {seen}", file=sys.stderr)
+    expect(co.eventually(mapped, timeout=40), f"no lake map falling to the shore: {seen}")
 
     # "Zvl Chart" > "Quarvis": "Quarvis Layer" there, on "Velmora".
     def press(name):
