@@ -18,6 +18,7 @@
 #include "graphics/g_string.h"
 #include "history/t_n_history_cursor.h"
 #include "menu/t_info.h"
+#include "menu/t_info_layers.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_zql.h"
 #include "runtime/h_database.h"
@@ -29,6 +30,8 @@ constexpr U32 kBacking = 128, kLine1 = 104, kLine2 = 105, kLabelBack = 238, kLab
 constexpr U8 kBackingAlpha = 51;
 constexpr S32 kFirstScale = 8, kLastScale = 25;
 constexpr U32 kLabelBytes = 64;
+// As wide as the data-box column takes at a band where it shows a box.
+constexpr S32 kOverlayClearance = 162;
 
 void vBox(BITMAP* b, U32 colour, S32 x, S32 y, S32 w, S32 h, bool alpha = false) {
     if (w <= 0 || h <= 0) return;
@@ -84,7 +87,7 @@ struct StatusBox {
     S32 r = 0, bottom = 0, h = 0;
     BITMAP page{};  // the geometry, without the buffer
     S32 w = 0;
-    bool kept = false;  // else the line is drawn each time
+    bool kept = false;        // else the line is drawn each time
     std::vector<U16> pixels;  // (w + 8) x h, from the lower row up
     U32 used = 0;
 };
@@ -94,10 +97,10 @@ U32 s_u32StatusUse = 0;
 std::vector<U32> s_StatusScratch;
 
 auto tGeometry(const BITMAP& b) {
-    return std::tie(b.pixels_wide, b.pixels_high, b.s32ClipLeft, b.s32ClipTop, b.s32ClipRight, b.s32ClipBottom,
-                    b.pixels_wide_full_screen, b.pixels_high_full_screen, b.s32ClipLeft_full_screen,
-                    b.s32ClipTop_full_screen, b.s32ClipRight_full_screen, b.s32ClipBottom_full_screen,
-                    b.__u32PixelWidthOfBuffer, b.__u32PixelHeightOfBuffer);
+    return std::tie(b.pixels_wide, b.pixels_high, b.s32ClipLeft, b.s32ClipTop, b.s32ClipRight,
+                    b.s32ClipBottom, b.pixels_wide_full_screen, b.pixels_high_full_screen,
+                    b.s32ClipLeft_full_screen, b.s32ClipTop_full_screen, b.s32ClipRight_full_screen,
+                    b.s32ClipBottom_full_screen, b.__u32PixelWidthOfBuffer, b.__u32PixelHeightOfBuffer);
 }
 
 size_t textBytes(const char* text) {
@@ -146,8 +149,8 @@ void vStatusLineKept(BITMAP* b, const FONT_DEF* font, const char* text, S32 h, S
     StatusBox* oldest = &s_StatusBoxes[0];
     for (StatusBox& e : s_StatusBoxes) {
         if (e.font == font && e.lang == lang && e.back == back && e.fore == fore && e.r == r &&
-            e.bottom == bottom && e.h == h && e.text.size() == bytes && memcmp(e.text.data(), text, bytes) == 0 &&
-            tGeometry(e.page) == tGeometry(*b)) {
+            e.bottom == bottom && e.h == h && e.text.size() == bytes &&
+            memcmp(e.text.data(), text, bytes) == 0 && tGeometry(e.page) == tGeometry(*b)) {
             hit = &e;
             break;
         }
@@ -205,6 +208,10 @@ void T_CHART_vRenderChartScale(NAV_VIEW_INFO* pNVI, S32 nXPosition, S32 nYPositi
     S32 x = nXPosition;
     if (T_INFO_eDataBoxOption() == DATA_BOXES_ON && x < 160)
         x += T_INFO_nBoxWidth_TrackChartView(y0 - 1, y0 + l + 1);
+    // The outlined readouts written onto the picture hold the left edge as the column would.
+    else if (T_INFO_eDataBoxOption() == DATA_BOXES_OVERLAY && x < 160 &&
+             y0 - 1 < T_INFO_nOverlayTop(U_VIEW_eCurrentView()))
+        x += kOverlayClearance;
     BITMAP* b = pNVI->pBitmap;
     vBox(b, kBacking, x - 1, y0 - 1, 4, l + 2, true);
     vBox(b, kBacking, x + 3, y0 - 1, 4, 4, true);

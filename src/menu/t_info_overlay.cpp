@@ -286,6 +286,42 @@ void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
     }
 }
 
+S32 T_INFO_nOverlayTop(LAYER_ID eView) {
+    if (option() != DATA_BOXES_OVERLAY) return 0;
+    const S32 v = eView;
+    const bool ice = fetchFlag(FCC("SICE"));
+    const bool sonar = isSonarOverlayView(v), chart = !sonar && isChartOverlayView(v);
+    if (!sonar && !chart) return 0;
+    if (v == RADAR_VIEW_PRIORITY && !ice) return 480;  // its rows hang from the top
+    BOOLEAN valid = FALSE;
+    U32 now = 0;
+    const bool time = H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid) && valid;
+    float value = 0;
+    S32 y = 13;
+    if (ice) {
+        if (sonar && decluttered(v)) return 0;
+        if (sonar && T_INFO_bChirpLabelOn()) y = 17 + chirpLift();
+        // The almanac's two lines are counted whether or not the position gives them.
+        y += 80;
+        if (time) y += 57;
+        if (reading(FCC("BBAT"), &value, nullptr)) y += 57;
+    } else if (sonar) {
+        y = T_INFO_bChirpLabelOn() ? 12 + chirpLift() + 4 : 12;
+        if (time && !(T_INFO_bNavigating() && chart) && !sideViewWithoutTime(v)) y += 39;
+        if (reading(FCC("BTMP"), &value, nullptr)) y += 51;
+        if (reading(FCC("BSPD"), &value, nullptr)) y += 51;
+    } else {
+        const bool navigating = T_INFO_bNavigating();
+        if (T_NAV_bIsMyInstrumentView(eView)) y += 86;
+        if (!navigating && !sideViewWithoutTime(v) && time) y += 40;
+        valid = FALSE;
+        if (navigating && H_DATABASE_bFetchFloat(FCC("IDTG"), &value, &valid) && valid) y += 52;
+        if (reading(FCC("BHDG"), &value, nullptr)) y += 52;
+        if (reading(FCC("BSPD"), &value, nullptr)) y += 52;
+    }
+    return y + (S32)G_FONTS_u32GetHeight(font(62));
+}
+
 void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
     if (!pBitmap || option() == DATA_BOXES_OFF) return;
     const Pen p = overlayPen(pBitmap, eView);

@@ -179,6 +179,8 @@ void unregisterItem(const MSG_REMOVE_MENU* m);
 void activateInfoMenu(const MSG_ACTIVATE_INFO_MENU* m);
 void activateHotMenuOf(const MSG_ACTIVATE_HOT_MENU* m);
 void clearMenus();
+// The quick set-up menu put away as by EXIT: recorded as done, its layer and keys withdrawn.
+void removeQuickSetup();
 void handleNewData(const MESSAGE_NEW_DATA* m);
 void goodTone();
 // A held left or right clicks on the first step of the press only.

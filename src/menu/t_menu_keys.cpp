@@ -614,14 +614,22 @@ void handleCursor(const MSG_KEY_CHANGE* k) {
     }
 }
 
+}  // namespace
+
+void tmenu::removeQuickSetup() {
+    T_STARTUP_vRemoveQuickConfigMenu();
+    removeLayer(QUICK_CONFIGURE_LAYER);
+    s_activeMenu = NO_MENU;
+    s_numActiveMenuItems = 0;
+}
+
+namespace {
+
 void handleExit() {
     s_bMenuHidden = FALSE;
     const ACTIVE_MENU before = s_activeMenu;
     if (before == QUICK_SETUP_MENU) {
-        T_STARTUP_vRemoveQuickConfigMenu();
-        removeLayer(QUICK_CONFIGURE_LAYER);
-        s_activeMenu = NO_MENU;
-        s_numActiveMenuItems = 0;
+        removeQuickSetup();
         return goodTone();
     }
     MENU_ITEM* p = highlightedItem();

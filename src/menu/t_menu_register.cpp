@@ -454,6 +454,12 @@ void activateHotMenuOf(const MSG_ACTIVATE_HOT_MENU* m) {
 }
 
 void clearMenus() {
+    // The PC link's page replaces every view, and its keys are the link's: even the quick set-up
+    // of a first start goes, as by EXIT, and says so.
+    if (s_activeMenu == QUICK_SETUP_MENU && fetchU32(FCC("CCST"), STATE_NORMAL_RUN) == STATE_PC_CONNECT) {
+        removeQuickSetup();
+        publishActiveMenu();
+    }
     removeMenusClearingGoTo();
     T_NAV_GROUP_vShutdown();
 }

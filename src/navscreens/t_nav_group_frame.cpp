@@ -124,15 +124,18 @@ void itemInfo(BITMAP* b, S32 mid, S32 W) {
         const ICON* ic = w->u8Icon < NAV_NUM_LARGE_ICONS ? g_NAV_Icons_Large[w->u8Icon] : nullptr;
         if (ic) icon(b, ic, right - ic->nWidth, 217 - ic->nHeight / 4 - 2);
         label(b, mid + 16, 190, f, WPM_Icon_Category);
-        valueRight(b, right, 190, f, T_NAV_GROUP_pcText(s_StringListIconCategory[T_NAV_GROUP_eIconCategory(w->u8Icon)]));
+        valueRight(b, right, 190, f,
+                   T_NAV_GROUP_pcText(s_StringListIconCategory[T_NAV_GROUP_eIconCategory(w->u8Icon)]));
         visRow(163, w->bHide);
         POSITION pos;
         nv_MeterToDegr(&w->pt, &pos);
         U32 fmt = F_DD_MM_MMM;
         if (!H_DATABASE_bFetchU32(FCC("SIPF"), &fmt)) fmt = F_DD_MM_MMM;
         char lat[U_NAV_POSITION_TEXT_SIZE], lon[U_NAV_POSITION_TEXT_SIZE];
-        U_NAV_vFormatPosition(D_POSITION_LAT, pos.lat, lat, (NAV_FORMAT_ENUM)fmt, (U32)nCurrentLanguage(), IPS_SPACE);
-        U_NAV_vFormatPosition(D_POSITION_LON, pos.lon, lon, (NAV_FORMAT_ENUM)fmt, (U32)nCurrentLanguage(), IPS_SPACE);
+        U_NAV_vFormatPosition(D_POSITION_LAT, pos.lat, lat, (NAV_FORMAT_ENUM)fmt, (U32)nCurrentLanguage(),
+                              IPS_SPACE);
+        U_NAV_vFormatPosition(D_POSITION_LON, pos.lon, lon, (NAV_FORMAT_ENUM)fmt, (U32)nCurrentLanguage(),
+                              IPS_SPACE);
         label(b, mid + 16, 136, f, WPM_Latitude);
         valueRight(b, right, 136, f, lat);
         label(b, mid + 16, 109, f, WPM_Longitude);
@@ -202,7 +205,8 @@ void T_NAV_GROUP_vPill(U32 u32Count, U32 u32First, U32 u32Rows, S32* ps32Height,
     *ps32Height = h, *ps32Bottom = bottom;
 }
 
-void T_NAV_GROUP_vFitName(const FONT_DEF* pFont, const char* pcName, U32 u32Size, char* pcOut, U32 u32OutSize) {
+void T_NAV_GROUP_vFitName(const FONT_DEF* pFont, const char* pcName, U32 u32Size, char* pcOut,
+                          U32 u32OutSize) {
     memset(pcOut, 0, u32OutSize);
     const U32 n = u32Size < u32OutSize - 2 ? u32Size : u32OutSize - 2;
     memcpy(pcOut, pcName, n);
@@ -238,12 +242,14 @@ void T_NAV_GROUP_vShowGroupList(U16 u16Group) {
             if (s.u16ShowGroupListCount >= NAV_GROUP_MAX_LISTED) break;
             if (T_NAV_GROUP_bIsGroup(item))
                 T_NAV_GROUP_vShowGroupList(item);
-            else if (T_NAV_GROUP_bIsWaypoint(item) || T_NAV_GROUP_bIsRoute(item) || T_NAV_GROUP_bIsTrack(item))
+            else if (T_NAV_GROUP_bIsWaypoint(item) || T_NAV_GROUP_bIsRoute(item) ||
+                     T_NAV_GROUP_bIsTrack(item))
                 s.au16ShowGroupListIDs[s.u16ShowGroupListCount++] = item;
         }
         const U16 next = b->body.u16NextIndex;
         bool loop = false;
-        for (U32 i = 0; i < (seenBodies < 20 ? seenBodies : 20) && !loop; i++) loop = s_u16GroupEntityArray[i] == next;
+        for (U32 i = 0; i < (seenBodies < 20 ? seenBodies : 20) && !loop; i++)
+            loop = s_u16GroupEntityArray[i] == next;
         if (loop) {
             GROUP_SLOT cut = *b;
             cut.body.u16NextIndex = NAV_GROUP_NONE;
@@ -253,6 +259,15 @@ void T_NAV_GROUP_vShowGroupList(U16 u16Group) {
         body = next;
     }
     depth--;
+}
+
+// While a route is planned, a waypoint already taken into it is framed wherever the user meets it
+// on the way (inside the route itself every row is one of its points).
+static bool pickedForRoute(const NAV_GROUP_STATE& s, U16 id) {
+    if (s.eMode != MODE_EDIT_ROUTE || s.u16CurrentGroupID == s.u16CurrentEditGroupID) return false;
+    if (!T_NAV_GROUP_pWaypoint(id)) return false;
+    const ROUTE* r = T_NAV_GROUP_pStoredRoute(s.u16CurrentEditGroupID);
+    return r && T_NAV_bWaypointUsedInRoute((U16)(id & 0x0FFF), r);
 }
 
 void T_NAV_GROUP_vDrawItemList(BITMAP* pBitmap, const POINT* pAnchor, U32 u32Width) {
@@ -290,15 +305,16 @@ void T_NAV_GROUP_vDrawItemList(BITMAP* pBitmap, const POINT* pAnchor, U32 u32Wid
             if (ic)
                 icon(pBitmap, ic, x + (ic->nWidth < kIconCellW ? (kIconCellW - ic->nWidth) / 2 : 0),
                      rowB - 1 + (ic->nHeight < kIconCellH ? (kIconCellH - ic->nHeight) / 2 : 0));
-        }
-        else if (T_NAV_GROUP_bIsRoute(id))
+        } else if (T_NAV_GROUP_bIsRoute(id))
             icon(pBitmap, &route_icon_menu, x + 6, rowB - 3);
         else if (T_NAV_GROUP_bIsTrack(id))
             icon(pBitmap, &Zvl_Zorvu_Track_Style_Line_Large, x + 6, rowB + 8);
         else
             box(pBitmap, 241, x + 14, rowB + 10, 30, 20);
         const bool lit = i == s.u16HighlightIndex && s.eInputState == STATE_ITEM_LIST;
-        if (lit || ((s.eMode == MODE_MULTI_SELECT || s.eMode == MODE_PASTE) && T_NAV_GROUP_bIsSelectedRow(id)))
+        if (lit ||
+            ((s.eMode == MODE_MULTI_SELECT || s.eMode == MODE_PASTE) && T_NAV_GROUP_bIsSelectedRow(id)) ||
+            pickedForRoute(s, id))
             T_NAV_EDIT_vDrawSelectFrame(pBitmap, x, rowB, (U32)w, 41);
         if (lit) {
             icon(pBitmap, &Zvl_Zorvu_Action_Arrow, x + w - Zvl_Zorvu_Action_Arrow.nWidth - 4, rowB + 6);
@@ -313,7 +329,8 @@ void T_NAV_GROUP_vDrawItemList(BITMAP* pBitmap, const POINT* pAnchor, U32 u32Wid
     T_NAV_EDIT_vLine(pBitmap, 32, x, 82, x + w + 7, 82);
     T_NAV_EDIT_vLine(pBitmap, 236, x, 81, x + w + 7, 81);
     POINT p = {x + 10, 55};
-    const U16 depth = s.u16CurrentGroupPathDepth <= NAV_GROUP_PATH_LEVELS ? s.u16CurrentGroupPathDepth : NAV_GROUP_PATH_LEVELS;
+    const U16 depth = s.u16CurrentGroupPathDepth <= NAV_GROUP_PATH_LEVELS ? s.u16CurrentGroupPathDepth
+                                                                          : NAV_GROUP_PATH_LEVELS;
     for (U16 i = 0; i < depth; i++) {
         if (i) {
             const ICON* a = &Zvl_Zorvu_Action_Arrow_Left;
@@ -347,11 +364,14 @@ void T_NAV_GROUP_vDrawMainFrame(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowS
 
     // Upper bar.
     const S32 listX = x0 + (S32)s_u32XOriginOffset;
-    if (s.eInputState == STATE_SORTBY_MENU) T_NAV_EDIT_vDrawSelectFrame(pBitmap, listX, 385, (U32)(W / 2), 54);
+    if (s.eInputState == STATE_SORTBY_MENU)
+        T_NAV_EDIT_vDrawSelectFrame(pBitmap, listX, 385, (U32)(W / 2), 54);
     T_NAV_EDIT_vText(pBitmap, listX + 10, 405, f, 35, s.strHighSelectionBarText);
     if (strcmp(s.strHighSelectionBarText, T_NAV_GROUP_pcText(WPM_Reverse)) != 0) {
-        static const char* const* const kSorts[] = {WPM_A_To_Z, WPM_Z_To_A, WPM_Newest, WPM_Oldest, WPM_Distance, WPM_Icon};
-        const S16 sel = s.s16SortByMenuSelection >= 0 && s.s16SortByMenuSelection <= 5 ? s.s16SortByMenuSelection : 0;
+        static const char* const* const kSorts[] = {WPM_A_To_Z, WPM_Z_To_A,   WPM_Newest,
+                                                    WPM_Oldest, WPM_Distance, WPM_Icon};
+        const S16 sel =
+            s.s16SortByMenuSelection >= 0 && s.s16SortByMenuSelection <= 5 ? s.s16SortByMenuSelection : 0;
         const char* t = T_NAV_GROUP_pcText(kSorts[sel]);
         const S32 tx = listX + W / 4 + 40 - width(bold, t) / 2;
         T_NAV_EDIT_vText(pBitmap, tx, 405, bold, 35, t);

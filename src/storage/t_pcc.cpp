@@ -12,6 +12,7 @@
 #include "graphics/g_bmp.h"
 #include "graphics/g_color.h"
 #include "menu/u_dialog.h"
+#include "menu/u_menu.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
@@ -602,6 +603,9 @@ void T_PCC_vSetPCConnectMode(void) {
     U32 groups;
     if (!H_DATABASE_bFetchU32(FCC("CGRP"), &groups)) H_DATABASE_bUpdateValueU32(FCC("CGRP"), 0, P_NORMAL);
     s_bShowWarningWindow = FALSE;
+    // The PC's page replaces every view: a menu left open (the quick set-up of a first start) would
+    // stand over it and keep the keys that the link now holds.
+    U_MENU_vClearMenus();
     L_SEMA_Signal(SEMA_CLEAR_ALARMS);
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }

@@ -1,9 +1,13 @@
 // The whole unit started as scripts/run starts it: every view it registers paints its whole page.
 // Pages leased for a frame are filled with a marker colour first; a marker pixel on a presented
-// page is a pixel of an older frame that the view left standing.
+// page is a pixel of an older frame that the view left standing. A PC announcing itself on the
+// service port brings its page whole, whatever menu was open.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "fixtures/key_device.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "graphics/g_color.h"
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
 #include "platform/dd_display_pc.h"
@@ -25,6 +30,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
+#include "sensors/t_uart.h"
 #include "view/t_view.h"
 
 namespace {
@@ -154,6 +160,53 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
         },
         60000));  // the history task's redraws behind it take seconds each under ThreadSanitizer
     EXPECT_EQ(markerShown(), 0u) << "menu over view " << T_VIEW_eCurrentLayer() << " after the change";
+}
+
+// A first start: the quick set-up is open when a PC announces itself on port 2. The "PC Connect"
+// page is white above its notice at the bottom, with no menu left over it.
+TEST_F(WholePage, ThePcConnectPageIsDrawnWholeOverAnOpenMenu) {
+    ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
+    tap(DKEY_MENU);
+    ASSERT_TRUE(eventually([] { return fetch("CVEW") == STARTUP_MENU_VIEW_PRIORITY; }, 20000));
+    tap(DKEY_CURSOR_RIGHT);  // Normal
+    ASSERT_TRUE(eventually([] { return fetch("CVEW") == STARTUP_CHART_DISCLAIMER; }, 20000));
+    tap(DKEY_EXIT);
+    ASSERT_TRUE(eventually([] { return fetch("CMNU") == QUICK_SETUP_MENU; }, 20000));
+
+    const std::string link = m_root.path() + "/dev/ttyO3";
+    int pc = -1;
+    ASSERT_TRUE(eventually([&] { return (pc = open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) >= 0; }));
+    struct termios t;
+    ASSERT_EQ(tcgetattr(pc, &t), 0);
+    cfmakeraw(&t);
+    ASSERT_EQ(tcsetattr(pc, TCSANOW, &t), 0);
+    // The NMEA task gives the port up some seconds after the start, and the first line after that
+    // is lost: the PC asks until the unit answers with its mode.
+    const bool connected = eventually(
+        [pc] {
+            const char ask[] = "#T\r";
+            EXPECT_EQ(::write(pc, ask, sizeof ask - 1), (ssize_t)(sizeof ask - 1));
+            return eventually([] { return fetch("CCST") == STATE_PC_CONNECT; }, 2000);
+        },
+        120000);
+    close(pc);
+    ASSERT_TRUE(connected);
+    ASSERT_TRUE(eventually([] { return T_VIEW_eCurrentLayer() == PC_CONNECT_VIEW; }, 20000));
+    EXPECT_TRUE(eventually([] { return fetch("CMNU") == NO_MENU; }, 20000)) << "menu " << fetch("CMNU");
+    const COLOR white = COLOR_colEntry(35);
+    size_t stray = 0;
+    EXPECT_TRUE(eventually(
+        [&] {
+            markerShown();
+            std::vector<U16> page(800 * 480);
+            H_DISPLAY_vScreenDump(reinterpret_cast<SCREEN_BUFFER*>(page.data()));
+            // Rows from the top down to just above the notice at the bottom.
+            stray = (size_t)std::count_if(page.begin(), page.begin() + 800 * 440,
+                                          [white](U16 p) { return p != white; });
+            return stray == 0;
+        },
+        20000))
+        << stray << " pixels not white above the notice";
 }
 
 }  // namespace

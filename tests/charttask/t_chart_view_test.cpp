@@ -27,6 +27,8 @@
 #include "graphics/g_pixel.h"
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
+#include "menu/t_info.h"
+#include "menu/t_info_layers.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
@@ -339,9 +341,10 @@ TEST_F(ChartView, ScaleBarSpansItsRowOnTheGroundByGeodSolve) {
         "    a, b = (float(v) for v in line.split())\n"
         "    print('%.12f 0 %.12f 0' % (t.transform(0, a)[1], t.transform(0, b)[1]))\n";
     std::string latitudes, measured;
-    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", "-c", toLatitudes}, ends, &latitudes), 0) << latitudes;
-    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/GeodSolve", "-e", "6378388", "1/297", "-i", "-p", "6"}, latitudes,
-                                      &measured),
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3", "-c", toLatitudes}, ends, &latitudes), 0)
+        << latitudes;
+    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/GeodSolve", "-e", "6378388", "1/297", "-i", "-p", "6"},
+                                      latitudes, &measured),
               0);
     std::istringstream in(measured);
     for (const Bar& b : bars) {
@@ -376,6 +379,39 @@ TEST_F(ChartView, ScaleBarDrawsItsLinesAndLabel) {
     T_CHART_vRenderChartScaleOnRight(&v, 797, 240, sans_bold_size14_font_def_ptr);
     for (S32 y = 0; y < 480; y += 7)
         for (S32 x : {1, 2, 3, 7, 790, 797}) ASSERT_EQ(px(x, y), 0) << x << "," << y;
+}
+
+// The outlined readouts written onto the chart at its left edge hold that edge as the data-box
+// column does: a bar that reaches down to them moves right of them; one above them, or with the
+// readouts off, stays at the edge.
+TEST_F(ChartView, ScaleBarKeepsClearOfTheOverlayReadouts) {
+    setU32("SUDS", U_KM);
+    setU32("BDEP", FCC("IDEP"));
+    setFloat("IDEP", 5.3f);
+    setU32("BSPD", FCC("ISOG"));
+    NAV_VIEW_INFO v{};
+    v.pBitmap = m_page;
+    v.nChartScale = 13;
+    v.nPixelsPerMMM = 1 << 19;
+    const S32 top = T_INFO_nOverlayTop(CHART_VIEW_PRIORITY);
+    EXPECT_EQ(top, 0) << "readouts off";
+    setU32("SDBO", DATA_BOXES_OVERLAY);
+    ASSERT_GT(T_INFO_nOverlayTop(CHART_VIEW_PRIORITY), 100) << "depth and speed rows";
+    const struct {
+        U32 option;
+        S32 y;  // the bar's middle
+        S32 x;  // where its line stands
+    } cases[] = {{DATA_BOXES_OVERLAY, 240, 164}, {DATA_BOXES_OVERLAY, 420, 2}, {DATA_BOXES_OFF, 240, 2}};
+    for (const auto& c : cases) {
+        setU32("SDBO", c.option);
+        S32 l = 0, y0 = 0;
+        T_CHART_vScaleBarGeometry(v.nPixelsPerMMM, 100, 0, c.y, &l, &y0);
+        ASSERT_LT(y0 + l, 480);
+        G_BMP_vSet(m_page, 0);
+        T_CHART_vRenderChartScale(&v, 2, c.y, sans_bold_size14_font_def_ptr);
+        EXPECT_EQ(px(c.x, y0 + l / 2), COLOR_colEntry(104)) << c.option << " at " << c.y;
+        if (c.x != 2) EXPECT_EQ(px(2, y0 + l / 2), 0) << "nothing left at the edge";
+    }
 }
 
 TEST_F(ChartView, StatusStringsStackFromTheTop) {
@@ -431,13 +467,15 @@ TEST_F(ChartView, StatusStringsDrawnAgainAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setU32("ICAC", c.cursor ? 1 : 0);
-        WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, c.left, c.right, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+        WINDOW_SPECIFICATION w =
+            spec(CHART_VIEW_PRIORITY, c.left, c.right, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
         BITMAP pane{};
         ASSERT_TRUE(T_CHART_bPaneOf(m_page, &w, &pane));
         std::vector<U16> first;
         for (int round = 0; round < 3; round++) {
             ground();
-            T_CHART_vDrawUpperRightStrings(&pane, &w, c.right - c.left + 1, Map_Offset_Active, No_Chart, Overzoom);
+            T_CHART_vDrawUpperRightStrings(&pane, &w, c.right - c.left + 1, Map_Offset_Active, No_Chart,
+                                           Overzoom);
             if (round == 0) {
                 first = picture();
                 ground();
@@ -545,7 +583,8 @@ TEST_F(ChartView, NoChartsShowLoadingAndTheSavedPictureSnapsWithinHalfAPixel) {
         S32 dx;
         bool composed;
     };
-    for (const Step& s : {Step{7, false}, Step{0, false}, Step{9, true}, Step{9 + 7, false}, Step{9 + 7 + 9, true}}) {
+    for (const Step& s :
+         {Step{7, false}, Step{0, false}, Step{9, true}, Step{9 + 7, false}, Step{9 + 7 + 9, true}}) {
         centre = POINT{kLon10 + s.dx, kLat45};
         popup();
         EXPECT_EQ(composed(), s.composed) << s.dx;

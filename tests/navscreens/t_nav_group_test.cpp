@@ -44,8 +44,10 @@ class NavGroup : public navtest::NavUnit {
 protected:
     void SetUp() override {
         NavUnit::SetUp();
-        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), kBoatY, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
-        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), kBoatX, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), kBoatY, P_NORMAL, D_POSITION_LAT_MM, nullptr,
+                                        DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(FCC("ILON"), kBoatX, P_NORMAL, D_POSITION_LON_MM, nullptr,
+                                        DB_NO_TIMEOUT);
         H_DATABASE_bUpdateValueS32(FCC("INCN"), 12, P_NORMAL);
         H_DATABASE_bUpdateValueU32(FCC("INIP"), 0, P_NORMAL);
         H_DATABASE_bUpdateValueU32(FCC("SUDS"), 3, P_NORMAL);
@@ -145,10 +147,10 @@ TEST(NavGroupLinks, ClassesOfLinkIds) {
         U16 id;
         bool waypoint, group, route;
     } cases[] = {
-        {0, true, false, false},           {2999, true, false, false},      {3000, false, false, false},
-        {0x1005, true, false, false},      {0xC000, false, true, false},    {0xCBB7, false, true, false},
-        {0xCBB8, false, false, false},     {0x8800, false, false, true},    {0x8831, false, false, true},
-        {0x8832, false, false, false},     {0x9800, false, false, true},    {0xFFFF, false, false, false},
+        {0, true, false, false},       {2999, true, false, false},   {3000, false, false, false},
+        {0x1005, true, false, false},  {0xC000, false, true, false}, {0xCBB7, false, true, false},
+        {0xCBB8, false, false, false}, {0x8800, false, false, true}, {0x8831, false, false, true},
+        {0x8832, false, false, false}, {0x9800, false, false, true}, {0xFFFF, false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(T_NAV_GROUP_bIsWaypoint(c.id), c.waypoint) << std::hex << c.id;
@@ -185,7 +187,8 @@ TEST_F(NavGroup, KeyTableByStateAndMode) {
         {STATE_ITEM_LIST, MODE_BROWSE, KEYBIT_INFO, CURSOR_ILLEGAL, STATE_ITEM_LIST, kBad},
         {STATE_ITEM_LIST, MODE_BROWSE, KEYBIT_MENU, CURSOR_ILLEGAL, STATE_ITEM_LIST, kBad},
         {STATE_ITEM_LIST, MODE_BROWSE, KEYBIT_CURSOR, CURSOR_NORTH, STATE_OPTIONS_MENU, kGood},
-        {STATE_ITEM_LIST, MODE_REORDER_WAYPOINT_IN_ROUTE, KEYBIT_CURSOR, CURSOR_NORTH, STATE_ITEM_LIST, kGood},
+        {STATE_ITEM_LIST, MODE_REORDER_WAYPOINT_IN_ROUTE, KEYBIT_CURSOR, CURSOR_NORTH, STATE_ITEM_LIST,
+         kGood},
         {STATE_ITEM_LIST, MODE_BROWSE, KEYBIT_CURSOR, CURSOR_WEST, STATE_ITEM_LIST, kGood},
         {STATE_ITEM_LIST, MODE_SEARCH, KEYBIT_CURSOR, CURSOR_WEST, STATE_ITEM_LIST, kBad},
         {STATE_OPTIONS_MENU, MODE_BROWSE, KEYBIT_CURSOR, CURSOR_NORTH, STATE_SORTBY_MENU, kGood},
@@ -212,10 +215,10 @@ TEST_F(NavGroup, KeyTableByStateAndMode) {
         S().eSortByOrder = SORTBY_ATOZ;
         takeClicks();
         key(c.key, c.dir);
-        EXPECT_EQ(S().eInputState, c.after) << "state " << c.state << " mode " << c.mode << " key " << c.key
-                                            << " dir " << c.dir;
-        EXPECT_EQ(takeClicks(), c.click) << "state " << c.state << " mode " << c.mode << " key " << c.key
-                                         << " dir " << c.dir;
+        EXPECT_EQ(S().eInputState, c.after)
+            << "state " << c.state << " mode " << c.mode << " key " << c.key << " dir " << c.dir;
+        EXPECT_EQ(takeClicks(), c.click)
+            << "state " << c.state << " mode " << c.mode << " key " << c.key << " dir " << c.dir;
         T_NAV_GROUP_vShutdown();
     }
 }
@@ -227,8 +230,11 @@ TEST_F(NavGroup, ZoomStepsTheChartScaleBetween8And25) {
         U32 key;
         S32 after;
         tessix_test::Clicks click;
-    } cases[] = {{9, KEYBIT_ZOOM_IN, 8, kGood},   {8, KEYBIT_ZOOM_IN, 8, kBad},  {24, KEYBIT_ZOOM_OUT, 25, kGood},
-                 {25, KEYBIT_ZOOM_OUT, 25, kBad}, {12, KEYBIT_ZOOM_OUT, 13, kGood}};
+    } cases[] = {{9, KEYBIT_ZOOM_IN, 8, kGood},
+                 {8, KEYBIT_ZOOM_IN, 8, kBad},
+                 {24, KEYBIT_ZOOM_OUT, 25, kGood},
+                 {25, KEYBIT_ZOOM_OUT, 25, kBad},
+                 {12, KEYBIT_ZOOM_OUT, 13, kGood}};
     for (const Case& c : cases) {
         H_DATABASE_bUpdateValueS32(FCC("INCN"), c.before, P_NORMAL);
         takeClicks();
@@ -424,7 +430,8 @@ TEST_F(NavGroup, OptionsMenuKeysWrapExpandAndReturn) {
     };
     for (const Step& st : steps) {
         key(KEYBIT_CURSOR, st.dir);
-        EXPECT_EQ(st.lit->status, GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED) << T_NAV_GROUP_pcText(st.lit->strName);
+        EXPECT_EQ(st.lit->status, GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED)
+            << T_NAV_GROUP_pcText(st.lit->strName);
         EXPECT_EQ(takeClicks(), st.click) << T_NAV_GROUP_pcText(st.lit->strName);
     }
     EXPECT_EQ(s_MenuNew[0].status, GROUP_MGR_MENU_ITEM_STATE_HIGHLIGHTED) << "no longer expanded";
@@ -436,7 +443,8 @@ TEST_F(NavGroup, OptionsMenuKeysWrapExpandAndReturn) {
 TEST_F(NavGroup, MenuTextsInOrder) {
     auto chain = [](const GROUP_MGR_MENU_ITEM* m) {
         std::string s;
-        for (; m; m = m->next) s += std::string(T_NAV_GROUP_pcText(m->strName)) + (m->first_child ? "+" : "") + ";";
+        for (; m; m = m->next)
+            s += std::string(T_NAV_GROUP_pcText(m->strName)) + (m->first_child ? "+" : "") + ";";
         return s;
     };
     EXPECT_EQ(chain(s_GroupMenuOpen), "Open;Add/Remove;Edit;Delete;Move;");
@@ -447,9 +455,9 @@ TEST_F(NavGroup, MenuTextsInOrder) {
     EXPECT_EQ(chain(s_RouteMenuOpen[1].first_child), "Forward;Reverse;");
     EXPECT_EQ(chain(s_TrackMenuEdit), "Edit;Delete+;Duplicate;Save As;Move;");
     EXPECT_EQ(chain(s_TrackMenuEdit[1].first_child), "Selected;All Instances;");
-    EXPECT_EQ(chain(s_MenuNew), "New+;Select Multiple and . . .+;Search By+;Select All and. . .+;Set As Default;");
-    EXPECT_EQ(chain(s_MenuNew[1].first_child),
-              "Delete;Export;Duplicate;Move;Show;Hide;Set Waypoint Icon;");
+    EXPECT_EQ(chain(s_MenuNew),
+              "New+;Select Multiple and . . .+;Search By+;Select All and. . .+;Set As Default;");
+    EXPECT_EQ(chain(s_MenuNew[1].first_child), "Delete;Export;Duplicate;Move;Show;Hide;Set Waypoint Icon;");
     EXPECT_EQ(chain(s_MenuNew[2].first_child), "Name;Distance;Date;Icon;Icon Category;");
     EXPECT_EQ(chain(s_MenuNew[3].first_child), "Delete;Export;Show;Hide;");
     EXPECT_EQ(chain(s_RouteEditMenuReorder), "Reorder;Delete;");
@@ -640,9 +648,9 @@ TEST_F(NavGroup, EveryOrderIsItsComparatorsStableOrder) {
         H_DATABASE_bUpdateValueU32(FCC("SLNG"), n, P_NORMAL);
         U_WSTRING_vUpdateCurrentLanguage();
     };
-    const char* const kNames[] = {"Lake shore a", "lake Shore A", "LAKE SHORE b", "Lake shore", "Lake sh",
-                                  "b",            "B",            "",             "Abcdefghijkl", "abcdefghijkl",
-                                  "Lake shore a", "zz",           "Zz",           "\xe9t\xe9",    "lake"};
+    const char* const kNames[] = {
+        "Lake shore a", "lake Shore A", "LAKE SHORE b", "Lake shore", "Lake sh", "b",         "B",   "",
+        "Abcdefghijkl", "abcdefghijkl", "Lake shore a", "zz",         "Zz",      "\xe9t\xe9", "lake"};
     for (U32 lang : {0u, (U32)LANGUAGE_CHINESE_SIMPLIFIED}) {
         language(lang);
         const U16 g = group("G", m_group);
@@ -670,8 +678,8 @@ TEST_F(NavGroup, EveryOrderIsItsComparatorsStableOrder) {
         for (U16 id : {full, lake, route(g, "Lake shore a long", {items[0], items[4]}, 4),
                        route(g, "Lake shore a longer", {}, 0), (U16)0x3FF0 /* names no item */})
             items.push_back(id);
-        for (SORTBY_ORDER order : {SORTBY_ATOZ, SORTBY_ZTOA, SORTBY_NEWEST, SORTBY_OLDEST, SORTBY_DISTANCE,
-                                   SORTBY_ICON}) {
+        for (SORTBY_ORDER order :
+             {SORTBY_ATOZ, SORTBY_ZTOA, SORTBY_NEWEST, SORTBY_OLDEST, SORTBY_DISTANCE, SORTBY_ICON}) {
             // The keys of the sort-key table, names as padded copies.
             std::vector<std::array<char, NAV_GROUP_NAME_KEY>> names(items.size());
             std::vector<CMP_DATA> keys(items.size());
@@ -715,12 +723,15 @@ TEST_F(NavGroup, EveryOrderIsItsComparatorsStableOrder) {
                         break;
                     case SORTBY_ICON:
                         const WAYPOINT* w = T_NAV_GROUP_pWaypoint(id);
-                        k.puff.u8Buff = w ? w->u8Icon : T_NAV_GROUP_pGroupHeader(id) ? 200 : T_NAV_GROUP_pRoute(id) ? 201 : 202;
+                        k.puff.u8Buff = w                              ? w->u8Icon
+                                        : T_NAV_GROUP_pGroupHeader(id) ? 200
+                                        : T_NAV_GROUP_pRoute(id)       ? 201
+                                                                       : 202;
                         break;
                 }
             }
-            int (*const cmp[])(const void*, const void*) = {T_NAV_GROUP_iCmpA2Z,    T_NAV_GROUP_iiCmpZ2A,
-                                                            T_NAV_GROUP_iCmpNewest, T_NAV_GROUP_iCmpOldest,
+            int (*const cmp[])(const void*, const void*) = {T_NAV_GROUP_iCmpA2Z,      T_NAV_GROUP_iiCmpZ2A,
+                                                            T_NAV_GROUP_iCmpNewest,   T_NAV_GROUP_iCmpOldest,
                                                             T_NAV_GROUP_iCmpDistance, T_NAV_GROUP_iCmpIcon};
             std::vector<size_t> want(items.size());
             for (size_t i = 0; i < want.size(); i++) want[i] = i;
@@ -818,7 +829,8 @@ double rhumbMiles(POINT a, POINT b) {
 
 TEST_F(NavGroup, DistancesAgreeWithRhumbSolve) {
     const POINT boat = {kBoatX, kBoatY};
-    const POINT points[] = {{kBoatX + 20000, kBoatY}, {kBoatX - 300000, kBoatY + 400000}, {kBoatX, kBoatY - 5000}};
+    const POINT points[] = {
+        {kBoatX + 20000, kBoatY}, {kBoatX - 300000, kBoatY + 400000}, {kBoatX, kBoatY - 5000}};
     for (const POINT& p : points) {
         double nm = 0;
         T_NAV_GROUP_vCalDistance(p.x, p.y, &nm);
@@ -832,11 +844,8 @@ TEST_F(NavGroup, ChartScaleFraming) {
         std::vector<POINT> offsets;
         S32 incn;
     } cases[] = {
-        {{{0, 0}, {1000, 1000}}, 15},
-        {{{0, 0}, {1000, 500}}, 14},
-        {{{7, 7}, {7, 7}}, 8},
-        {{{-21000000, 0}, {19000000, 0}}, 25},
-        {{{0, 0}, {1000000, 1000000}}, 25},
+        {{{0, 0}, {1000, 1000}}, 15},          {{{0, 0}, {1000, 500}}, 14},        {{{7, 7}, {7, 7}}, 8},
+        {{{-21000000, 0}, {19000000, 0}}, 25}, {{{0, 0}, {1000000, 1000000}}, 25},
     };
     for (const Case& c : cases) {
         open();
@@ -969,7 +978,8 @@ TEST_F(NavGroup, SetAsDefaultTakesGroupsOnly) {
     T_NAV_GROUP_bEnterGroup(sub, NAV_NO_INDEX);
     T_NAV_GROUP_vSetAsDefaultGroup();
     EXPECT_EQ(T_NAV_GROUP_DATA_nGetDefaultGroup(), sub);
-    EXPECT_NE(std::string(S().strInstructionText).find("Test/Sub"), std::string::npos) << S().strInstructionText;
+    EXPECT_NE(std::string(S().strInstructionText).find("Test/Sub"), std::string::npos)
+        << S().strInstructionText;
     T_NAV_GROUP_bEnterRoute(r, NAV_NO_INDEX);
     takeClicks();
     T_NAV_GROUP_vSetAsDefaultGroup();
@@ -1050,6 +1060,42 @@ TEST_F(NavGroup, FrameDrawsEveryKindOfRow) {
         T_NAV_GROUP_vFitName(T_NAV_EDIT_pFont(17), name, sizeof name, cut, sizeof cut);
         EXPECT_STREQ(cut, c.shown);
     }
+}
+
+// While a route is planned, the waypoints already taken into it carry the selection frame on their
+// rows outside the route; a waypoint picked with RIGHT gets it at once.
+TEST_F(NavGroup, WhileARouteIsPlannedItsPointsAreFramed) {
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    G_TRUETYPE_vSelectFontSet(0);
+    const U16 a = waypoint(m_group, "A", 10, 0), b = waypoint(m_group, "B", 20, 0);
+    const U16 r = route(m_group, "R", {a});
+    open();
+    T_NAV_GROUP_bEnterGroup(m_group, r);
+    T_NAV_GROUP_vAddRemoveRoute(0);
+    ASSERT_EQ(S().eMode, MODE_EDIT_ROUTE);
+    tessix_test::Canvas page(800, 480);
+    // The left edge of a row's frame, with no row highlighted (the focus on a bar).
+    auto framed = [&](U16 id) {
+        const std::vector<U16> l = listing();
+        const S32 row = (S32)(std::find(l.begin(), l.end(), id) - l.begin());
+        EXPECT_LT(row, 6) << id;
+        const U16 lit = S().u16HighlightIndex;
+        const GROUP_MGR_INPUT_STATE state = S().eInputState;
+        S().eInputState = STATE_OPTIONS_MENU;
+        page.Clear();
+        T_NAV_GROUP_vRender(page.bitmap(), nullptr);
+        S().eInputState = state;
+        S().u16HighlightIndex = lit;
+        return page.At(2, 290 - 41 * row + 20) == COLOR_colEntry(241);
+    };
+    EXPECT_TRUE(framed(a)) << "a point of the route";
+    EXPECT_FALSE(framed(b));
+    T_NAV_GROUP_bEnterGroup(m_group, b);
+    key(KEYBIT_CURSOR, CURSOR_EAST);
+    EXPECT_EQ(T_NAV_pGetRoute(r & 0x37FF)->nCount, 2);
+    EXPECT_TRUE(framed(b)) << "picked";
+    T_NAV_GROUP_vSwitchToBrowseMode();
+    EXPECT_FALSE(framed(a)) << "browsing again";
 }
 
 TEST(NavGroupIcons, CategoryLists) {
