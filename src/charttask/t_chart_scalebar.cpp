@@ -30,8 +30,8 @@ constexpr U32 kBacking = 128, kLine1 = 104, kLine2 = 105, kLabelBack = 238, kLab
 constexpr U8 kBackingAlpha = 51;
 constexpr S32 kFirstScale = 8, kLastScale = 25;
 constexpr U32 kLabelBytes = 64;
-// As wide as the data-box column takes at a band where it shows a box.
-constexpr S32 kOverlayClearance = 162;
+// Between the readouts' right edge and a bar moved beside them.
+constexpr S32 kOverlayGap = 6;
 
 void vBox(BITMAP* b, U32 colour, S32 x, S32 y, S32 w, S32 h, bool alpha = false) {
     if (w <= 0 || h <= 0) return;
@@ -209,9 +209,10 @@ void T_CHART_vRenderChartScale(NAV_VIEW_INFO* pNVI, S32 nXPosition, S32 nYPositi
     if (T_INFO_eDataBoxOption() == DATA_BOXES_ON && x < 160)
         x += T_INFO_nBoxWidth_TrackChartView(y0 - 1, y0 + l + 1);
     // The outlined readouts written onto the picture hold the left edge as the column would.
-    else if (T_INFO_eDataBoxOption() == DATA_BOXES_OVERLAY && x < 160 &&
-             y0 - 1 < T_INFO_nOverlayTop(U_VIEW_eCurrentView()))
-        x += kOverlayClearance;
+    else if (S32 top = 0, right = 0; T_INFO_eDataBoxOption() == DATA_BOXES_OVERLAY && x < 160 &&
+                                     T_INFO_bOverlayExtent(U_VIEW_eCurrentView(), &top, &right) &&
+                                     y0 - 1 < top)
+        x = std::max(x, right + kOverlayGap);
     BITMAP* b = pNVI->pBitmap;
     vBox(b, kBacking, x - 1, y0 - 1, 4, l + 2, true);
     vBox(b, kBacking, x + 3, y0 - 1, 4, 4, true);

@@ -28,10 +28,10 @@ void T_INFO_vDrawInfoLayer_Debug(BITMAP* pBitmap, INFO_JUSTIFICATION eJustificat
 void T_INFO_vDrawSonarDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView);
 void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView);
 void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView);
-// The height from the bottom edge up to which the overlay of that view writes its readouts at the
-// left edge (its rows start at x 10 and stay within the data-box column's width); 0 when the view
-// shows no overlay. Annotations that a pane puts at its left edge keep clear of them.
-S32 T_INFO_nOverlayTop(LAYER_ID eView);
+// Where the outlined readouts of that view's overlay reach at the left edge, measured as they would
+// be drawn now: the height from the bottom edge (*pTop) and the right edge (*pRight). False, and 0
+// for both, when the view shows none. Annotations that a pane puts at its left edge keep clear.
+BOOLEAN T_INFO_bOverlayExtent(LAYER_ID eView, S32* pTop, S32* pRight);
 void T_INFO_vDrawVantrekOverlay(BITMAP* pBitmap, LAYER_ID eView, DATA_BOXES_OPTION eOption);
 // Text colour (an RGB565 value) of the overlays in that view; the outline colour in *pOutline.
 COLOR T_INFO_u32GetDataBoxOverlayColor(LAYER_ID eView, COLOR* pOutline);

@@ -25,15 +25,36 @@ using namespace tinfo_layers;
 
 namespace {
 
+// A pen without a bitmap only measures: it moves along as drawing would and keeps the right edge
+// reached.
 struct Pen {
     BITMAP* b;
     COLOR text, outline;
+    S32* pRight = nullptr;
 };
+
+void reach(const Pen& p, S32 x) {
+    if (p.pRight && x > *p.pRight) *p.pRight = x;
+}
+
+// A text already in the current language's form.
+void outlined(const Pen& p, POINT* at, const FONT_DEF* f, const char* text) {
+    if (p.b)
+        G_STRING_vPutWithOutline(p.b, p.text, at, f, text, p.outline);
+    else
+        at->x += (S32)G_STRING_u32GetWidth(f, text);
+    reach(p, at->x);
+}
+
+void picture(const Pen& p, const ICON* icon, const POINT& at) {
+    if (p.b) G_ICON_vPut(p.b, icon, &at);
+    reach(p, at.x + (S32)G_ICON_u32GetWidth(icon));
+}
 
 void put(const Pen& p, POINT* at, const FONT_DEF* f, const char* narrow) {
     char text[T_INFO_VALUE_SIZE];
     inForm(text, sizeof text, narrow);
-    G_STRING_vPutWithOutline(p.b, p.text, at, f, text, p.outline);
+    outlined(p, at, f, text);
 }
 
 DIGITS_FORMAT digitsFormat() {
@@ -98,7 +119,7 @@ bool rowTime(const Pen& p, POINT at, U32 size) {
     if (!H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid) || !valid) return false;
     char text[T_INFO_TIME_SIZE];
     T_INFO_vFormatTimeAscii(now, FALSE, FALSE, text, nullptr, nullptr, TRUE);
-    G_STRING_vPutWithOutline(p.b, p.text, &at, font(size), text, p.outline);
+    outlined(p, &at, font(size), text);
     return true;
 }
 
@@ -250,9 +271,10 @@ COLOR T_INFO_u32GetVantrekOverlayColor(LAYER_ID eView, COLOR* pOutline) {
     return inverted ? colour(35) : colour(32);
 }
 
-void T_INFO_vDrawSonarDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
-    if (!pBitmap || option() == DATA_BOXES_OFF) return;
-    const Pen p = overlayPen(pBitmap, eView);
+namespace {
+
+// The overlays' rows, drawn or measured; each returns the height its rows reach.
+S32 sonarOverlay(const Pen& p, LAYER_ID eView) {
     POINT at = {10, 12};
     if (T_INFO_bChirpLabelOn()) at.y = 12 + chirpLift() + 4;
     const bool navChart = T_INFO_bNavigating() && isChartOverlayView(eView);
@@ -260,11 +282,10 @@ void T_INFO_vDrawSonarDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
     if (rowTemperature(p, at)) at.y += 51;
     if (rowSpeed(p, at)) at.y += 51;
     rowDepth(p, at);
+    return at.y + (S32)G_FONTS_u32GetHeight(font(62));
 }
 
-void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
-    if (!pBitmap || option() == DATA_BOXES_OFF) return;
-    const Pen p = overlayPen(pBitmap, eView);
+S32 chartOverlay(const Pen& p, LAYER_ID eView) {
     const bool navigating = T_INFO_bNavigating();
     if (eView != RADAR_VIEW_PRIORITY) {
         POINT at = {10, 13 + (T_NAV_bIsMyInstrumentView(eView) ? 86 : 0)};
@@ -273,7 +294,7 @@ void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
         if (rowCourse(p, at)) at.y += 52;
         if (rowSpeed(p, at)) at.y += 52;
         rowDepth(p, at);
-        return;
+        return at.y + (S32)G_FONTS_u32GetHeight(font(62));
     }
     POINT at = {10, 408 - (T_INFO_bFCIDNonZero(FCC("ICAC")) ? 45 : 0)};
     if (rowDepth(p, at)) at.y -= 58;
@@ -284,47 +305,10 @@ void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
     } else {
         rowTime(p, at, 32);
     }
+    return 480;  // its rows hang from the top
 }
 
-S32 T_INFO_nOverlayTop(LAYER_ID eView) {
-    if (option() != DATA_BOXES_OVERLAY) return 0;
-    const S32 v = eView;
-    const bool ice = fetchFlag(FCC("SICE"));
-    const bool sonar = isSonarOverlayView(v), chart = !sonar && isChartOverlayView(v);
-    if (!sonar && !chart) return 0;
-    if (v == RADAR_VIEW_PRIORITY && !ice) return 480;  // its rows hang from the top
-    BOOLEAN valid = FALSE;
-    U32 now = 0;
-    const bool time = H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid) && valid;
-    float value = 0;
-    S32 y = 13;
-    if (ice) {
-        if (sonar && decluttered(v)) return 0;
-        if (sonar && T_INFO_bChirpLabelOn()) y = 17 + chirpLift();
-        // The almanac's two lines are counted whether or not the position gives them.
-        y += 80;
-        if (time) y += 57;
-        if (reading(FCC("BBAT"), &value, nullptr)) y += 57;
-    } else if (sonar) {
-        y = T_INFO_bChirpLabelOn() ? 12 + chirpLift() + 4 : 12;
-        if (time && !(T_INFO_bNavigating() && chart) && !sideViewWithoutTime(v)) y += 39;
-        if (reading(FCC("BTMP"), &value, nullptr)) y += 51;
-        if (reading(FCC("BSPD"), &value, nullptr)) y += 51;
-    } else {
-        const bool navigating = T_INFO_bNavigating();
-        if (T_NAV_bIsMyInstrumentView(eView)) y += 86;
-        if (!navigating && !sideViewWithoutTime(v) && time) y += 40;
-        valid = FALSE;
-        if (navigating && H_DATABASE_bFetchFloat(FCC("IDTG"), &value, &valid) && valid) y += 52;
-        if (reading(FCC("BHDG"), &value, nullptr)) y += 52;
-        if (reading(FCC("BSPD"), &value, nullptr)) y += 52;
-    }
-    return y + (S32)G_FONTS_u32GetHeight(font(62));
-}
-
-void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
-    if (!pBitmap || option() == DATA_BOXES_OFF) return;
-    const Pen p = overlayPen(pBitmap, eView);
+S32 iceOverlay(const Pen& p, LAYER_ID eView) {
     POINT at = {10, 13};
     if (isSonarOverlayView(eView) && T_INFO_bChirpLabelOn()) at.y = 17 + chirpLift();
 
@@ -356,8 +340,7 @@ void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
             const ICON* moon = phase < 9 ? aMoonPhaseIcon[phase] : nullptr;
             POINT pen = at;
             if (moon) {
-                const POINT iconAt = {pen.x, pen.y - 2};
-                G_ICON_vPut(pBitmap, moon, &iconAt);
+                picture(p, moon, POINT{pen.x, pen.y - 2});
                 pen.x += (S32)G_ICON_u32GetWidth(moon) + 10;
             }
             char date[16];
@@ -368,8 +351,7 @@ void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
         }
         const ICON* sun = p.text == colour(32) ? &T_INFO_SunWhiteIcon : &T_INFO_SunIcon;
         POINT pen = at;
-        const POINT iconAt = {pen.x, pen.y - 8};
-        G_ICON_vPut(pBitmap, sun, &iconAt);
+        picture(p, sun, POINT{pen.x, pen.y - 8});
         pen.x += (S32)G_ICON_u32GetWidth(sun) + 10;
 
         // The user's midnight as a UTC time: the almanac's clock times count from it.
@@ -393,13 +375,13 @@ void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
         } else {
             char text[T_INFO_TIME_SIZE];
             T_INFO_vFormatTimeAscii((U32)event, FALSE, FALSE, text, nullptr, nullptr, TRUE);
-            G_STRING_vPutWithOutline(pBitmap, p.text, &pen, font(32), text, p.outline);
+            outlined(p, &pen, font(32), text);
             const time_t localT = (time_t)(event + zone);
             struct tm broken;
             gmtime_r(&localT, &broken);
             char suffix[20];
             IBRF_vAddAmPm(suffix, &broken);
-            G_STRING_vPutWithOutline(pBitmap, p.text, &pen, font(21), suffix, p.outline);
+            outlined(p, &pen, font(21), suffix);
         }
         at.y += 40;
     }
@@ -414,6 +396,45 @@ void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
         at.y += 57;
     }
     rowDepth(p, at);
+    return at.y + (S32)G_FONTS_u32GetHeight(font(62));
+}
+
+// Which overlay a view shows, as the info layers choose it; null for none.
+using OverlayRows = S32 (*)(const Pen&, LAYER_ID);
+OverlayRows overlayOf(LAYER_ID eView) {
+    const bool ice = fetchFlag(FCC("SICE"));
+    if (isSonarOverlayView(eView)) {
+        if (!ice) return sonarOverlay;
+        return decluttered(eView) ? nullptr : iceOverlay;
+    }
+    if (isChartOverlayView(eView)) return ice ? iceOverlay : chartOverlay;
+    return nullptr;
+}
+
+}  // namespace
+
+void T_INFO_vDrawSonarDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
+    if (!pBitmap || option() == DATA_BOXES_OFF) return;
+    sonarOverlay(overlayPen(pBitmap, eView), eView);
+}
+
+void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
+    if (!pBitmap || option() == DATA_BOXES_OFF) return;
+    chartOverlay(overlayPen(pBitmap, eView), eView);
+}
+
+void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView) {
+    if (!pBitmap || option() == DATA_BOXES_OFF) return;
+    iceOverlay(overlayPen(pBitmap, eView), eView);
+}
+
+BOOLEAN T_INFO_bOverlayExtent(LAYER_ID eView, S32* pTop, S32* pRight) {
+    const OverlayRows rows = option() == DATA_BOXES_OVERLAY ? overlayOf(eView) : nullptr;
+    S32 right = 0;
+    const S32 top = rows ? rows(Pen{nullptr, 0, 0, &right}, eView) : 0;
+    if (pTop) *pTop = top;
+    if (pRight) *pRight = right;
+    return rows && right > 0;
 }
 
 void T_INFO_vDrawVantrekOverlay(BITMAP* pBitmap, LAYER_ID eView, DATA_BOXES_OPTION eOption) {

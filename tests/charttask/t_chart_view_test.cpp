@@ -382,26 +382,30 @@ TEST_F(ChartView, ScaleBarDrawsItsLinesAndLabel) {
 }
 
 // The outlined readouts written onto the chart at its left edge hold that edge as the data-box
-// column does: a bar that reaches down to them moves right of them; one above them, or with the
-// readouts off, stays at the edge.
+// column does: a bar that reaches down to them stands right of the widest of them, as measured from
+// the texts they show now; one above them, or with the readouts off, stays at the edge.
 TEST_F(ChartView, ScaleBarKeepsClearOfTheOverlayReadouts) {
     setU32("SUDS", U_KM);
     setU32("BDEP", FCC("IDEP"));
-    setFloat("IDEP", 5.3f);
+    setFloat("IDEP", 13.0f);
     setU32("BSPD", FCC("ISOG"));
     NAV_VIEW_INFO v{};
     v.pBitmap = m_page;
     v.nChartScale = 13;
     v.nPixelsPerMMM = 1 << 19;
-    const S32 top = T_INFO_nOverlayTop(CHART_VIEW_PRIORITY);
-    EXPECT_EQ(top, 0) << "readouts off";
+    S32 top = -1, right = -1;
+    EXPECT_FALSE(T_INFO_bOverlayExtent(CHART_VIEW_PRIORITY, &top, &right)) << "readouts off";
     setU32("SDBO", DATA_BOXES_OVERLAY);
-    ASSERT_GT(T_INFO_nOverlayTop(CHART_VIEW_PRIORITY), 100) << "depth and speed rows";
+    ASSERT_TRUE(T_INFO_bOverlayExtent(CHART_VIEW_PRIORITY, &top, &right));
+    EXPECT_GT(top, 100) << "depth and speed rows";
+    EXPECT_GT(right, 100) << "13 m in the depth row's 62-pixel digits";
+    EXPECT_LT(right, 300);
     const struct {
         U32 option;
         S32 y;  // the bar's middle
         S32 x;  // where its line stands
-    } cases[] = {{DATA_BOXES_OVERLAY, 240, 164}, {DATA_BOXES_OVERLAY, 420, 2}, {DATA_BOXES_OFF, 240, 2}};
+    } cases[] = {
+        {DATA_BOXES_OVERLAY, 240, right + 6}, {DATA_BOXES_OVERLAY, 420, 2}, {DATA_BOXES_OFF, 240, 2}};
     for (const auto& c : cases) {
         setU32("SDBO", c.option);
         S32 l = 0, y0 = 0;
