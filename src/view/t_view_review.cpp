@@ -72,7 +72,7 @@ PLAYBACK_MENU_TYPE s_menuSpeedList = PLAYBACK_MENU_FULL;
 
 // --- Recording and playback ---
 U32 s_u32SavedState = STATE_NORMAL_RUN;
-PLAYBACK_MENU_TYPE s_u32PlaybackSpeedMenu = PLAYBACK_MENU_FULL;
+std::atomic<PLAYBACK_MENU_TYPE> s_u32PlaybackSpeedMenu{PLAYBACK_MENU_FULL};
 PROGRESS_ICON_STATE s_pProgressIcon[PROGRESS_ICON_SLOTS];
 U32 s_u32StartDateTime = 0;
 U8 s_u8DeviceNumber = 0;
@@ -904,7 +904,7 @@ void T_VIEW_vUpdateSnapshotMenu(void) {
     }
     s_menuState = st;
     s_menuTopType = top;
-    s_menuSpeedList = s_u32PlaybackSpeedMenu;
+    s_menuSpeedList = s_u32PlaybackSpeedMenu.load();
 }
 
 // --- Review view state used by the view keys ---

@@ -18,7 +18,8 @@ extern BITMAP* s_pFrozenBitmap;
 extern TIMER_INFO* s_pFrozenTimer;
 extern std::atomic<bool> s_bOkToCapture;
 
-extern PLAYBACK_MENU_TYPE s_u32PlaybackSpeedMenu;
+// Set by the view task from the playback mode, read by the menu task building the speed list.
+extern std::atomic<PLAYBACK_MENU_TYPE> s_u32PlaybackSpeedMenu;
 extern PROGRESS_ICON_STATE s_pProgressIcon[PROGRESS_ICON_SLOTS];
 extern U32 s_u32StartDateTime;
 extern U8 s_u8DeviceNumber;

@@ -110,6 +110,14 @@ protected:
         return false;
     }
 
+    // The receiver's first fix, and the note its absence raised until then gone: a test's own
+    // note or menu is not met by the unit's.
+    static void settled() {
+        ASSERT_TRUE(eventually([] { return T_VIEW_bIsLayerActive(CHART_VIEW_PRIORITY); }, kKeysWait));
+        ASSERT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, kKeysWait))
+            << "alarm " << T_ALARM_eShownAlarm();
+    }
+
     void toView(LAYER_ID v) {
         T_VIEW_vWriteCurrentView(v);
         ASSERT_TRUE(eventually([v] { return T_VIEW_eCurrentLayer() == v; }, kKeysWait)) << "view " << v;
@@ -158,6 +166,7 @@ TEST_F(UserKeys, GoToWhileNavigatingOffersCancelNavigation) {
 }
 
 TEST_F(UserKeys, MenuWhileRecordingOffersStopRecording) {
+    settled();
     toView(CAPTURE_REVIEW_VIEW_PRIORITY);
     ASSERT_TRUE(pressUntil(DKEY_MENU, [] { return shows(Start_Recording); }));
     tessix_test::sleepMs(600);  // a hot menu takes its first half second for nothing
@@ -170,8 +179,8 @@ TEST_F(UserKeys, MenuWhileRecordingOffersStopRecording) {
     tap(DKEY_MENU);
     EXPECT_TRUE(eventually([] { return keyValue("CMNU", NO_MENU) == (U32)ESKERRIT_MENU; }, kKeysWait))
         << (noted ? "one press with the note up" : "one press");
-    EXPECT_TRUE(eventually([] { return shows(Stop_Recording); }, 5000));
-    EXPECT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, 5000));
+    EXPECT_TRUE(eventually([] { return shows(Stop_Recording); }, kKeysWait));
+    EXPECT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, kKeysWait));
 }
 
 // A navigation note or error reports what was just done; a key pressed while it is up puts it away
@@ -181,6 +190,7 @@ TEST_F(UserKeys, AKeyPressedWhileANoteIsUpDoesItsWork) {
         U32 key;
         bool menuOpen;  // after the press
     } steps[] = {{DKEY_MENU, true}, {DKEY_EXIT, false}};
+    settled();
     for (const auto& step : steps) {
         ASSERT_TRUE(T_ALARM_bRaise(NAV_UI_ALARM, "No Saved Waypoints Available", TONE_USE_CUSTOM,
                                    TONE_USE_CUSTOM, nullptr));
@@ -189,7 +199,8 @@ TEST_F(UserKeys, AKeyPressedWhileANoteIsUpDoesItsWork) {
         EXPECT_TRUE(eventually([&step] { return (keyValue("CMNU", NO_MENU) != NO_MENU) == step.menuOpen; },
                                kKeysWait))
             << "key " << step.key << " once, with the note up";
-        EXPECT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, 5000));
+        EXPECT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, kKeysWait))
+            << "alarm " << T_ALARM_eShownAlarm();
         tessix_test::sleepMs(600);  // a menu takes its first half second for nothing
     }
 }
