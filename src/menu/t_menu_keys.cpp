@@ -620,6 +620,7 @@ void tmenu::removeQuickSetup() {
     T_STARTUP_vRemoveQuickConfigMenu();
     removeLayer(QUICK_CONFIGURE_LAYER);
     s_activeMenu = NO_MENU;
+    publishActiveMenu();
     s_numActiveMenuItems = 0;
 }
 

@@ -458,7 +458,6 @@ void clearMenus() {
     // of a first start goes, as by EXIT, and says so.
     if (s_activeMenu == QUICK_SETUP_MENU && fetchU32(FCC("CCST"), STATE_NORMAL_RUN) == STATE_PC_CONNECT) {
         removeQuickSetup();
-        publishActiveMenu();
     }
     removeMenusClearingGoTo();
     T_NAV_GROUP_vShutdown();

@@ -728,6 +728,7 @@ TEST_F(MenuTaskTest, TheQuickSetUpMenuListsEveryItemAndEndsWithExit) {
     EXPECT_EQ(T_MENU_sGetModel().activeMenu, QUICK_SETUP_MENU);
     press(KEYBIT_EXIT);
     EXPECT_EQ(T_MENU_sGetModel().activeMenu, NO_MENU);
+    EXPECT_EQ(fetch("CMNU"), (U32)NO_MENU) << "the tasks that read the open menu are told";
     EXPECT_EQ(fetch("SQCD"), 1u);
 }
 
