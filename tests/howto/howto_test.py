@@ -1768,8 +1768,10 @@ def status(right):
 def bluish(box):
     pixels = list(im.crop(box).getdata())
     return sum(1 for r, g, b in pixels if b > r + 40 and b > g) / len(pixels)
+# The scale bar's label: in the left pane beside the outlined readouts that hold its edge (right of
+# the widest, a depth of one or two digits), in the right pane at the edge.
 print(json.dumps({"land": [count((0, 0, 400, 480), (255, 255, 173)), count((400, 0, 800, 480), (255, 255, 173))],
-                  "bar_label": [count((0, 190, 70, 290), (57, 65, 66)), count((400, 190, 470, 290), (57, 65, 66))],
+                  "bar_label": [count((70, 190, 270, 290), (57, 65, 66)), count((400, 190, 470, 290), (57, 65, 66))],
                   "left": list(im.crop((0, 0, 395, 320)).getdata()) == list(Image.open(sys.argv[2]).convert("RGB")
                           .crop((0, 0, 395, 320)).getdata()) if len(sys.argv) > 2 else None,
                   "sky_top": bluish((0, 0, 800, 60)), "sky_below": bluish((0, 140, 800, 480)),
