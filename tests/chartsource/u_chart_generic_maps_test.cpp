@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/gp_navig.h"
 #include "chart_calls_fake.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "fixtures/chart_samples.h"
+#include "fixtures/livemap_cards.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
@@ -254,6 +256,47 @@ TEST_F(LakeDriver, AFontErrorStillShowsThePicture) {
     }
     chart_fake::renderResult = clError_Success;
     chart_fake::instance.szChartPath[0] = 0;
+}
+
+// The whole way with the lake library: a blank live-map card (its "Tkmark" holds a live-map grid and
+// no fonts) in slot 0 is the card's "2D" record, whose folder "/mnt/mmc0//tkmark" finds "Tkmark" as
+// the card's FAT would; it opens as the chart and draws a picture to put the live map on.
+TEST_F(Rooted, ABlankLiveMapCardIsDrawnAsTheChart) {
+    tessix_test::BlankCardSpec blank;
+    blank.prefix[0] = 'q', blank.prefix[1] = 'z';
+    blank.grids[12] = tessix_test::BlankGrid{537000, 5260200, 200, 200, 6, 6};
+    ASSERT_TRUE(tessix_test::writeBlankCard(real("/mnt/mmc0/"), blank));
+    U_CONVERT_vInitialiseConversionUtility();
+    U_CHART_GENERIC_vResetLayerLists();
+    U_CHART_GENERIC_bSetRecordPath(U_CHART_GENERIC_pAppendLayerRecord(), "/mnt/mmc0/");
+    U_CHART_GENERIC_vSetCacheID(0, 0);
+    U_CHART_GENERIC_vSetLayerListLoaded(1);
+    U_CHART_GENERIC_vUseLakeCalls(nullptr);
+    constexpr int W = 320, H = 240;
+    U_CHART_GENERIC_vChartCardOpen(0, W, H);
+    ASSERT_TRUE(U_CHART_GENERIC_bIsChartTarnmark());
+    std::vector<U32> pixels((size_t)W * H / 2, 0xDEADBEEF);
+    BITMAP bm{};
+    bm.pBuffer = pixels.data();
+    bm.pixels_wide = bm.pixels_wide_full_screen = W;
+    bm.pixels_high = bm.pixels_high_full_screen = H;
+    bm.__u32PixelWidthOfBuffer = W;
+    bm.__u32PixelHeightOfBuffer = H;
+    NAV_VIEW_INFO nvi{};
+    nvi.pBitmap = &bm;
+    const POSITION lake{47.5, 9.5};
+    ASSERT_EQ(nv_DegrToMeter(&lake, &nvi.ptOffsetCenterMM), NV_SUCCESS);
+    nvi.ptCenterMM = nvi.ptOffsetCenterMM;
+    nvi.nPixelsPerMMM = 1 << 29;  // some 1.4 m a pixel, near the card's grid of 0.78 m
+    ::testing::internal::CaptureStdout();
+    const U32 status = U_CHART_GENERIC_vRenderChart_Tarnmark(&nvi, FALSE);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    U_CHART_GENERIC_vChartCardClose();
+    EXPECT_EQ(status, 0x80000000u) << log;
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xDEADBEEFu), 0);
+    EXPECT_NE(log.find("card file " + real("/mnt/mmc0/Tkmark/fonts.txt") + " refused: missing"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(LakeDriver, ScaleAdjustment) {
