@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "chartsource/u_chart_cache.h"
+#include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_3d.h"
 #include "history/t_n_history_task.h"
 #include "nav/t_nav_main.h"
@@ -144,6 +145,7 @@ void MAIN_vStart(void) {
     T_N_HISTORY_vRegisterHooks();
     T_NAV_vRegisterHooks();
     T_NAV_EDIT_vRegisterHooks();
+    U_CHART_GENERIC_vRegisterHooks();
     U_CONVERT_vInitialiseConversionUtility();
     LS_sync_vInit();
 

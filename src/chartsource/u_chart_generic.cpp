@@ -12,6 +12,8 @@
 #include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "charttask/t_chart.h"
+#include "menu/t_info_layers.h"
+#include "menu/t_messagebox.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -238,6 +240,12 @@ double U_CHART_GENERIC_dMetresPerPixel(S32 s32CenterY, S32 nPixelsPerMMM) {
     const double s = (double)U_NAV_u16ScalingMMPerKm(s32CenterY);
     if (s <= 0 || nPixelsPerMMM == 0) return 0;
     return (1024.0 / s) * 1048576.0 / (double)nPixelsPerMMM;
+}
+
+void U_CHART_GENERIC_vRegisterHooks(void) {
+    T_INFO_vSetChartSourceModeHook(U_CHART_GENERIC_eGetChartSourceMode);
+    T_MESSAGEBOX_vSetMapDataHooks(U_CHART_GENERIC_u32GetUpdateMapdataPercent,
+                                  U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber);
 }
 
 U_CHART_GENERIC_CHART_SOURCE_MODE U_CHART_GENERIC_eGetChartSourceMode(void) {

@@ -9,6 +9,7 @@
 // settings: taken by close, the lake open, the render dispatcher (for the whole render), the card
 // queries, the map data update and the engine query start. The mode queries read one word.
 
+#include "base/u_chart_source_mode.h"
 #include "chartsource/u_chart_generic_calls.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "graphics/g_types.h"
@@ -17,17 +18,6 @@
 
 struct tag_NAV_VIEW_INFO;
 typedef struct tag_NAV_VIEW_INFO NAV_VIEW_INFO;
-
-enum U_CHART_GENERIC_CHART_SOURCE_MODE : U32 {
-    CSM_NORMAL = 0,
-    CSM_TARNMARK = 1,
-    CSM_OTHER_KIT = 2,
-    CSM_TEST = 3,
-    CSM_VOSSARTBASEMAP = 4,
-    CSM_BASEMAP = CSM_VOSSARTBASEMAP,
-    CSM_UNKNOWN = 5,
-};
-typedef U_CHART_GENERIC_CHART_SOURCE_MODE CHART_SOURCE_MODE;
 
 // The render dispatcher's request to the card task (CMD_ID_LOAD_TARNMARK_IMAGE): read the chart
 // picture of the point-of-sale mode into pBitmap.
@@ -39,6 +29,11 @@ struct MSG_LOAD_TARNMARK_IMAGE {
 // Status words of a render.
 constexpr U32 U_CHART_GENERIC_STATUS_OK = 0x80000000u;
 constexpr U32 U_CHART_GENERIC_STATUS_NO_SOURCE = 0x8100u;
+
+// Hands the chart sources' getters that lower folders read down to them (the data boxes' colours
+// follow the mode; the base-map dialog shows the update's progress and the map's version). Main
+// calls it before any task starts.
+void U_CHART_GENERIC_vRegisterHooks(void);
 
 // --- Mode ---
 U_CHART_GENERIC_CHART_SOURCE_MODE U_CHART_GENERIC_eGetChartSourceMode(void);

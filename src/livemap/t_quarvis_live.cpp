@@ -14,13 +14,13 @@
 
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
+#include "livemap/t_quarvis_live_hooks.h"
 #include "livemap/t_quarvis_live_internal.h"
 #include "livemap/u_datafilemng.h"
 #include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "menu/t_messagebox.h"
 #include "menu/u_menu_fonts.h"
-#include "nav/t_nav.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -137,7 +137,7 @@ bool bRoomToLog() {
 }
 
 void vShowMessage(ZQL_MESSAGES e) {
-    if (!T_NAV_bGPSDetected()) return;
+    if (!T_QUARVIS_LIVE_bGPSDetected()) return;
     s_eErrorMessage = e;
     if (s_bMessageDisplayed) U_VIEW_bUnRegisterLayer(MMC_QUARVIS_LIVE_MESSAGE_LAYER);
     if (e == ZQL_CARD_LOCKED || e == ZQL_CARD_REMOVED) {
@@ -603,7 +603,7 @@ void T_QUARVIS_LIVE_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
 void T_QUARVIS_LIVE_vHandleTimer(void) {
     T_QUARVIS_LIVE_vTakeUpRequests();
     const bool simulation = U_DATAFILEMNG_bGetSimulationMode();
-    if (!T_NAV_bGPSDetected()) return;
+    if (!T_QUARVIS_LIVE_bGPSDetected()) return;
     if (s_s32HasLiveDataCnt > 0 && --s_s32HasLiveDataCnt == 0)
         log_me("[%d]%s: lost live data\n", __LINE__, __func__);
     if (s_bPendingDataPathTrigger) {
@@ -646,7 +646,8 @@ void T_QUARVIS_LIVE_vHandleTimer(void) {
 }
 
 void T_QUARVIS_LIVE_vHandleSimDataTimer(void) {
-    if (T_NAV_bGPSDetected() && s_bQuarvisOn && U_DATAFILEMNG_bGetSimulationMode()) vGetTestSimData();
+    if (T_QUARVIS_LIVE_bGPSDetected() && s_bQuarvisOn && U_DATAFILEMNG_bGetSimulationMode())
+        vGetTestSimData();
 }
 
 void T_QUARVIS_LIVE_vInit(void) {

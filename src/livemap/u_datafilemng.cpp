@@ -12,11 +12,11 @@
 
 #include <cmath>
 
+#include "livemap/t_quarvis_live_hooks.h"
 #include "livemap/u_datafilemng_format.h"
 #include "livemap/u_datafilemng_internal.h"
 #include "livemap/u_shorelineextractor.h"
 #include "livemap/u_socialdatamng.h"
-#include "nav/t_nav_livemenus.h"
 #include "platform/dd_path.h"
 #include "runtime/h_database.h"
 #include "runtime/h_tick.h"
@@ -232,8 +232,7 @@ void U_DATAFILEMNG_vSetActiveLogPath(S32 s32DeviceNum) {
     U_SOCIALDATAMNG_s32ClearSocialData();
     vChooseFolder(s32DeviceNum);
     if (!DATAFILEMNG_bSimulating()) U_DATAFILEMNG_bCheckTransferLog();
-    T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu();
-    T_NAV_vUpdateQuarvis_Live_LayerMenu();
+    T_QUARVIS_LIVE_vUpdateLayerMenus();
     log_me("[%d]%s: active log path is %s\n", __LINE__, __func__, DataFileMng.cActiveLogPath);
 }
 

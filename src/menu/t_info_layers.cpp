@@ -244,6 +244,7 @@ void drawBigDigitPanel(BITMAP* b, U32 lang) {
 std::atomic<U32> s_u32CompassSpan{0};
 std::atomic<U32> s_u32CompassFor{~0u};
 U_HOOK<BOOLEAN(BITMAP*, WINDOW_SPECIFICATION_POINTER, S32*, S32*)> s_ZoomWindow;
+U_HOOK<CHART_SOURCE_MODE()> s_ChartSourceMode;
 
 U32 compassSpan(U32 L, U32 half) {
     if (s_u32CompassFor.load() != L || s_u32CompassSpan.load() == 0) {
@@ -279,6 +280,14 @@ bool fetchFloatValid(FOURCHARID k, float* v) {
 }
 
 }  // namespace
+
+void T_INFO_vSetChartSourceModeHook(CHART_SOURCE_MODE (*pfnHook)(void)) {
+    s_ChartSourceMode.vSet(pfnHook);
+}
+
+CHART_SOURCE_MODE T_INFO_eChartSourceMode(void) {
+    return s_ChartSourceMode();
+}
 
 void T_INFO_vSetZoomWindowHook(T_INFO_ZOOM_WINDOW_HOOK pfnHook) {
     s_ZoomWindow.vSet(pfnHook);

@@ -4,6 +4,7 @@
 // large outlined digits onto the picture, and the cursor bar. All of them run in the view task's
 // thread and read the settings database and the info task's state without further locks.
 
+#include "base/u_chart_source_mode.h"
 #include "menu/t_info.h"
 #include "menu/u_info.h"
 #include "view/u_view.h"
@@ -45,6 +46,12 @@ typedef BOOLEAN (*T_INFO_ZOOM_WINDOW_HOOK)(BITMAP* pBitmap, WINDOW_SPECIFICATION
 void T_INFO_vSetZoomWindowHook(T_INFO_ZOOM_WINDOW_HOOK pfnHook);
 BOOLEAN T_INFO_bDrawZoomWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,
                                S32* ps32WkZoomFactor, S32* ps32TopOffset);
+
+// The chart source's mode (U_CHART_GENERIC_eGetChartSourceMode), which the overlay colours of the
+// chart views follow: handed down by the chart sources before any task starts
+// (U_CHART_GENERIC_vRegisterHooks); unset, CSM_NORMAL. Any task.
+void T_INFO_vSetChartSourceModeHook(CHART_SOURCE_MODE (*pfnHook)(void));
+CHART_SOURCE_MODE T_INFO_eChartSourceMode(void);
 
 // The cursor bar while the cursor is active; s32XOrigin is -2 from the renderers, y is ignored.
 void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec,

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "base/u_nav.h"
-#include "chartsource/u_chart_generic.h"
 #include "graphics/g_box.h"
 #include "graphics/g_icon.h"
 #include "graphics/g_line.h"
@@ -244,7 +243,7 @@ COLOR T_INFO_u32GetDataBoxOverlayColor(LAYER_ID eView, COLOR* pOutline) {
                       CHART_PLUS_SKYVIEW_INSTRUMENT_VIEW_PRIORITY, SONAR_PPI_PLUS_CHART_VIEW_PRIORITY,
                       RADAR_PLUS_CHART_VIEW_PRIORITY, CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY})) {
         U32 pal = 0;
-        const CHART_SOURCE_MODE mode = U_CHART_GENERIC_eGetChartSourceMode();
+        const CHART_SOURCE_MODE mode = T_INFO_eChartSourceMode();
         if (H_DATABASE_bFetchU32(FCC("SPAL"), &pal) && pal != 1 &&
             (mode == CSM_NORMAL || mode == CSM_BASEMAP)) {
             if (pOutline) *pOutline = colour(35);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "base/u_wstring.h"
-#include "chartsource/u_chart_generic.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_truetype.h"
 #include "menu/t_info.h"
@@ -25,6 +24,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_reset.h"
 #include "texts/u_text_dialog.h"
 #include "texts/u_text_menu.h"
@@ -33,6 +33,9 @@
 #include "view/u_keyboard.h"
 
 namespace {
+
+U_HOOK<U32()> s_UpdatePercent;
+U_HOOK<U32()> s_CurrentVersion;
 
 constexpr U32 kDialogKeys = 0x1FF6F;  // every key up to 0x10000 but the cursor and MARK
 constexpr U32 kAllButPower = 0x1FFFE;
@@ -346,7 +349,7 @@ void drawBaseMap(BITMAP* pBitmap) {
                                             JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, TRUE, TRUE, FALSE, 0);
             break;
         case 2: {
-            const U32 percent = U_CHART_GENERIC_u32GetUpdateMapdataPercent();
+            const U32 percent = s_UpdatePercent();
             if (percent != s_u32Progress) {
                 s_u32Progress = percent;
                 s_bBasemapMessageSetup = FALSE;
@@ -902,6 +905,11 @@ void T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(const char* title, con
                                         pIcon, u32NumberOfInputLines, e);
 }
 
+void T_MESSAGEBOX_vSetMapDataHooks(U32 (*pfnUpdatePercent)(void), U32 (*pfnCurrentVersion)(void)) {
+    s_UpdatePercent.vSet(pfnUpdatePercent);
+    s_CurrentVersion.vSet(pfnCurrentVersion);
+}
+
 void T_MESSAGEBOX_vSetupUpdateBaseMapDialog(U32 u32CurrentVersion, U32 u32NewVersion, U32 u32MinorVersion) {
     if (fetchU32("IBMU", 0) != 0) {
         printf("Already popup and during the handle, cannot popup again\n");
@@ -914,7 +922,7 @@ void T_MESSAGEBOX_vSetupUpdateBaseMapDialog(U32 u32CurrentVersion, U32 u32NewVer
     s_u32CurrentBaseMap = u32CurrentVersion;
     // Read here, on the offering chart task, which rewrites its map records on every card change:
     // the view task drawing the text must not read them meanwhile.
-    s_u32CurrentMinorVersion = U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber();
+    s_u32CurrentMinorVersion = s_CurrentVersion();
     s_u32NewBaseMap = u32NewVersion;
     s_u32MinorVersion = u32MinorVersion;
     s_bBasemapMessageSetup = FALSE;

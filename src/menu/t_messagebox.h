@@ -113,6 +113,10 @@ void T_MESSAGEBOX_vSetupVariableConfMessageWithFixedImage(const char* title, con
                                                           MESSAGEBOX_ACTION pYes, const ICON* pIcon,
                                                           U32 u32Timer, BOOLEAN bTextCentered,
                                                           BOOLEAN bBoxCentered);
+// The base-map update's progress in percent and the unit's base map's minor version, which the
+// chart sources keep: they hand their getters down before any task starts
+// (U_CHART_GENERIC_vRegisterHooks); unset, both read 0.
+void T_MESSAGEBOX_vSetMapDataHooks(U32 (*pfnUpdatePercent)(void), U32 (*pfnCurrentVersion)(void));
 // Refused (with a printed line) while "IBMU" is not 0.
 void T_MESSAGEBOX_vSetupUpdateBaseMapDialog(U32 u32CurrentVersion, U32 u32NewVersion, U32 u32MinorVersion);
 void T_MESSAGEBOX_vSetupInfoMessage(const char* statement, U32 u32Timer);

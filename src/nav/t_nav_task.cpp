@@ -14,11 +14,13 @@
 #include "base/u_wstring.h"
 #include "history/t_n_history_readouts.h"
 #include "lakechart/t_lure_cast.h"
+#include "livemap/t_quarvis_live_hooks.h"
 #include "livemap/u_socialdatamng.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
+#include "nav/t_nav_livemenus.h"
 #include "nav/t_nav_main.h"
 #include "nav/t_nav_newdata.h"
 #include "navscreens/t_nav_group.h"
@@ -346,6 +348,8 @@ void T_NAV_vRestoreAutoZoom(void) {
 void T_NAV_vRegisterHooks(void) {
     T_N_HISTORY_vSetCursorDistanceHook(T_NAV_vUpdateCursorDistAndBearing);
     T_LURE_CAST_vSetSelectLakeHook(T_NAV_vSelectLQLakeListToCursorTo);
+    T_QUARVIS_LIVE_vSetNavHooks(T_NAV_bGPSDetected, T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu,
+                                T_NAV_vUpdateQuarvis_Live_LayerMenu);
 }
 
 void T_NAV_vMain(void) {
