@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <list>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "chartengine/query/jub_view_options.h"
 #include "feature_test_util.h"
 #include "fixtures/chart_features.h"
+#include "fixtures/chart_frames.h"
 
 using namespace JubLib;
 using chart_test::qbytes;
@@ -283,6 +285,61 @@ TEST_F(FeatureChart, HiddenFeaturesAreDroppedAndNotCached) {
     kept.clear();
     table->loadFeatureCache(objects.data(), 3, kept, nullptr);
     EXPECT_EQ(kept.size(), 3u);
+}
+
+// A definition without attributes makes features that hold nothing of their own: every number
+// naming it gets the one feature, whichever way it is read, and a chart tile that holds its
+// features does not put it in the cache, while a load that finds its features there afterwards
+// (an ENC tile's) does. Features with attributes stay each their own.
+TEST_F(FeatureChart, FeaturesOfADefinitionWithoutAttributesAreOne) {
+    tessix_test::FrameChartSpec spec;
+    spec.level = 1;
+    spec.detailAreas = 6;
+    spec.pointsPerTile = 2;
+    spec.labelled = true;
+    spec.ownBlocksUpTo = 1;
+    open(tessix_test::frameChart(spec));
+    ASSERT_TRUE(table);
+    std::map<JubFeatureDefinition*, std::vector<int>> plain;
+    std::vector<int> withAttributes;
+    for (int n = 0; n < table->count(); n++) {
+        const JubFeaturePtr f = table->getFeature(n, false);
+        ASSERT_TRUE(f) << n;
+        if (f->definition()->hasAttributes())
+            withAttributes.push_back(n);
+        else
+            plain[f->definition().data()].push_back(n);
+    }
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_GE(withAttributes.size(), 2u);
+    for (const auto& [definition, numbers] : plain) {
+        ASSERT_GE(numbers.size(), 2u);
+        const JubFeaturePtr one = table->getFeature(numbers.front(), false);
+        EXPECT_EQ(one->definition().data(), definition);
+        EXPECT_EQ(one->attributeCount(), 0);
+        EXPECT_EQ(one->self(), one);
+        for (int n : numbers) EXPECT_EQ(table->getFeature(n, false), one) << n;
+    }
+    EXPECT_NE(table->getFeature(withAttributes[0], false), table->getFeature(withAttributes[1], false));
+
+    // Read again by a tile, from a table whose cache is empty.
+    open(tessix_test::frameChart(spec));
+    const std::vector<int>& numbers = plain.begin()->second;
+    std::vector<VectorObjectStruct> objects(numbers.size() + 1), kept;
+    for (size_t i = 0; i < numbers.size(); i++) objects[i].FeatureId = numbers[i];
+    objects.back().FeatureId = withAttributes[0];
+    std::vector<JubFeaturePtr> held;
+    table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr, &held);
+    ASSERT_EQ(held.size(), objects.size());
+    for (size_t i = 1; i < numbers.size(); i++) EXPECT_EQ(held[i], held[0]) << i;
+    EXPECT_EQ(held[0]->attributeCount(), 0);
+    EXPECT_EQ(table->cachedCount(), 1);
+    EXPECT_FALSE(table->getFeature(numbers[0], true));
+    EXPECT_EQ(table->getFeature(withAttributes[0], true), held.back());
+    kept.clear();
+    table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr);
+    EXPECT_EQ(table->getFeature(numbers[0], true), held[0]);
+    EXPECT_EQ(table->cachedCount(), (int)objects.size());
 }
 
 TEST(JubViewOptions, FilterFeatureByTypeAndHazards) {

@@ -7,6 +7,7 @@
 #include <QtGui/QPainter>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
@@ -43,6 +44,11 @@ struct Tables {
 
     JubVectorObject make(uint8_t type, int32_t first, uint16_t count,
                          QSharedPointer<JubFile> file = {}) const {
+        return make(type, first, count, JubVertexTable(vertices), file);
+    }
+    // Over a vertex table of the caller's, as every object of a tile is built over the tile's.
+    JubVectorObject make(uint8_t type, int32_t first, uint16_t count, const JubVertexTable& table,
+                         QSharedPointer<JubFile> file = {}) const {
         VectorTileHeaderStruct h;
         h.m_vertexEncoding = encoding;
         h.m_objectTableOffset = 40;
@@ -55,7 +61,7 @@ struct Tables {
         o.GeometryIndex = first;
         o.Count = count;
         o.GeometryType = type;
-        return JubVectorObject({}, o, h, rings.data(), chains.data(), vertices, {}, file, false);
+        return JubVectorObject({}, o, h, rings.data(), chains.data(), table, {}, file, false);
     }
 };
 
@@ -142,6 +148,55 @@ TEST(VectorObject, ChainWalksApplyModifiersToTheNextPointerOnly) {
         ASSERT_EQ(o.geometry()->Type(), JubGeometryType_Line) << c.what;
         expectChains(lineChains(o), c.want, c.what);
     }
+}
+
+// A tile's objects keep views of their runs in the tile's one vertex table: a run read is the
+// table's points in place, a point written is written into a copy of that run alone, and a run
+// outlives the table and grows as any vector does, in the block once nothing else holds it.
+TEST(VectorObject, ObjectsShareTheTilesVerticesAndWriteOnlyTheirOwnCopies) {
+    Tables t;
+    t.chains = {chainOf(chainPointer(4, 0)), chainOf(chainPointer(4, 2)), chainOf(chainPointer(2, 6))};
+    t.vertices = someVertices(8);
+    std::unique_ptr<JubVertexTable> table(new JubVertexTable(t.vertices));
+    const JubVectorObject first = t.make(JubGeometryType_Line, 0, 1, *table);
+    const JubVectorObject second = t.make(JubGeometryType_Line, 1, 1, *table);
+    const JubVectorObject point = t.make(JubGeometryType_Point, 5, 2, *table);
+    const QVector<QPointF>& a = lineChains(first).front().m_points;
+    const QVector<QPointF>& b = lineChains(second).front().m_points;
+    EXPECT_EQ(a.constData(), table->data());
+    EXPECT_EQ(b.constData(), table->data() + 2);
+    EXPECT_EQ(a, QVector<QPointF>(t.vertices.begin(), t.vertices.begin() + 4));
+    EXPECT_EQ(b, QVector<QPointF>(t.vertices.begin() + 2, t.vertices.begin() + 6));
+    EXPECT_EQ(point.points(), QVector<QPointF>({QPointF(5, 10), QPointF(6, 12)}));
+
+    QVector<QPointF> written = a;
+    written[2] = QPointF(-1, -1);
+    written.append(QPointF(-2, -2));
+    EXPECT_EQ(written.size(), 5);
+    EXPECT_NE(written.constData(), table->data());
+    EXPECT_EQ(a[2], QPointF(2, 4));
+    EXPECT_EQ(b[0], QPointF(2, 4));
+    EXPECT_EQ(table->data()[2], QPointF(2, 4));
+
+    QVector<QPointF> alone = table->run(6, 2);
+    table.reset();
+    EXPECT_EQ(b, QVector<QPointF>(t.vertices.begin() + 2, t.vertices.begin() + 6));
+    alone.append(QPointF(9, 9));
+    alone.prepend(QPointF(8, 8));
+    EXPECT_EQ(alone, QVector<QPointF>({QPointF(8, 8), QPointF(6, 12), QPointF(7, 14), QPointF(9, 9)}));
+    EXPECT_EQ(b, QVector<QPointF>(t.vertices.begin() + 2, t.vertices.begin() + 6));
+    EXPECT_EQ(a, QVector<QPointF>(t.vertices.begin(), t.vertices.begin() + 4));
+    EXPECT_TRUE(JubVertexTable(0).run(0, 0).isEmpty());
+
+    QVector<QPointF> last;
+    {
+        const JubVertexTable own(t.vertices);
+        last = own.run(3, 2);
+    }
+    last.append(QPointF(9, 9));
+    last.prepend(QPointF(8, 8));
+    last[1] = QPointF(7, 7);
+    EXPECT_EQ(last, QVector<QPointF>({QPointF(8, 8), QPointF(7, 7), QPointF(4, 8), QPointF(9, 9)}));
 }
 
 TEST(VectorObject, AreasWalkEachRingFromItsChainIndex) {

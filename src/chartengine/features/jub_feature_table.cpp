@@ -91,14 +91,14 @@ JubFeaturePtr JubFeatureDefinitionTable::insert(int n, const JubFeaturePtr& feat
 JubFeatureLru::JubFeatureLru(int capacity) : m_slots((size_t)qMax(1, capacity)) {
     size_t buckets = 2;
     while (buckets < 2 * m_slots.size()) buckets *= 2;
-    m_index.assign(buckets, -1);
+    m_index.assign(buckets, Entry{});
     m_mask = buckets - 1;
 }
 
 size_t JubFeatureLru::bucket(int key) const {
     // Feature numbers run in sequence; spread them over the table.
     size_t at = ((uint32_t)key * 0x9E3779B1u) & m_mask;
-    while (m_index[at] >= 0 && m_slots[(size_t)m_index[at]].key != key) at = (at + 1) & m_mask;
+    while (m_index[at].slot >= 0 && m_index[at].key != key) at = (at + 1) & m_mask;
     return at;
 }
 
@@ -126,20 +126,20 @@ void JubFeatureLru::pushNewest(int slot) {
 
 void JubFeatureLru::eraseIndex(size_t at) {
     // Linear probing: entries after the hole that would no longer be found move into it.
-    m_index[at] = -1;
-    for (size_t next = (at + 1) & m_mask; m_index[next] >= 0; next = (next + 1) & m_mask) {
-        const size_t home = ((uint32_t)m_slots[(size_t)m_index[next]].key * 0x9E3779B1u) & m_mask;
+    m_index[at].slot = -1;
+    for (size_t next = (at + 1) & m_mask; m_index[next].slot >= 0; next = (next + 1) & m_mask) {
+        const size_t home = ((uint32_t)m_index[next].key * 0x9E3779B1u) & m_mask;
         // Moves when its home is not within (at, next], cyclically.
         if (((next - home) & m_mask) >= ((next - at) & m_mask)) {
             m_index[at] = m_index[next];
-            m_index[next] = -1;
+            m_index[next].slot = -1;
             at = next;
         }
     }
 }
 
 const JubFeaturePtr* JubFeatureLru::object(int key) {
-    const int slot = m_index[bucket(key)];
+    const int slot = m_index[bucket(key)].slot;
     if (slot < 0) return nullptr;
     if (slot != m_newest) {
         unlink(slot);
@@ -150,18 +150,18 @@ const JubFeaturePtr* JubFeatureLru::object(int key) {
 
 void JubFeatureLru::insert(int key, const JubFeaturePtr& feature) {
     size_t at = bucket(key);
-    int slot = m_index[at];
+    int slot = m_index[at].slot;
     if (slot >= 0) {
         unlink(slot);
     } else if (m_count < (int)m_slots.size()) {
         slot = m_count++;
-        m_index[at] = slot;
+        m_index[at] = Entry{slot, key};
     } else {
         slot = m_oldest;
         unlink(slot);
         eraseIndex(bucket(m_slots[(size_t)slot].key));
         at = bucket(key);
-        m_index[at] = slot;
+        m_index[at] = Entry{slot, key};
     }
     m_slots[(size_t)slot].key = key;
     m_slots[(size_t)slot].feature = feature;
@@ -223,7 +223,23 @@ bool JubFeatureDefinitionTable::readRecord(int n, JubFeatureStruct& record) {
     return true;
 }
 
-JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions* viewOptions) {
+JubFeaturePtr JubFeatureDefinitionTable::plainFeature(UInt32 d, const JubFeatureDefinitionPtr& definition) {
+    if (definition->hasAttributes()) return JubFeaturePtr();
+    if (m_plainKind.size() <= d) {
+        m_plainKind.resize(m_featureDefinitions.size(), 0);
+        m_plainFeatures.resize(m_featureDefinitions.size());
+    }
+    if (m_plainKind[d] == 0) {
+        const JubFeaturePtr made =
+            JubFeature::Create(definition, QByteArray(), m_dictionary, m_encDictionary);
+        m_plainKind[d] = made->preparesAnything() ? 2 : 1;
+        if (m_plainKind[d] == 1) m_plainFeatures[d] = made;
+    }
+    return m_plainFeatures[d];
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions* viewOptions,
+                                                     bool cachePlain) {
     if (!m_featureTableFilePtr) throw JubException("Feature table file missing");
     // Numbers outside the table would read the bytes after it as a record.
     if (n < 0 || n >= m_count) throw JubException("Feature number out of range");
@@ -240,6 +256,8 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
         throw JubException("VectorSourceIndex out of range!");
     }
     if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
+    if (const JubFeaturePtr plain = plainFeature(record.m_vectorSourceIndex & 0xFFFFFF, definition))
+        return cachePlain ? insert(n, plain) : plain;
     QByteArray values;
     if (definition->hasAttributes()) {
         if (!m_featureValuesFilePtr) throw JubException("Feature values file missing");
@@ -256,10 +274,13 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
-                                                     QDataStream& stream, const JubViewOptions* viewOptions) {
+                                                     QDataStream& stream, const JubViewOptions* viewOptions,
+                                                     bool cachePlain) {
     const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) throw JubException("VectorSourceIndex out of range!");
     if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
+    if (const JubFeaturePtr plain = plainFeature(record.m_vectorSourceIndex & 0xFFFFFF, definition))
+        return cachePlain ? insert(n, plain) : plain;
     // Offsets past the tile's values read no bytes.
     QIODevice* device = stream.device();
     device->seek(qMin<Int64>(record.m_attributeOffset, device->size()));
@@ -282,7 +303,8 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
         const JubFeaturePtr* hit = m_featureCache.object(n);
-        JubFeaturePtr feature = hit ? *hit : _getFeature(n, viewOptions);
+        // An ENC tile (no features held) finds its chart features in the cache afterwards.
+        JubFeaturePtr feature = hit ? *hit : _getFeature(n, viewOptions, !features);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) features->push_back(std::move(feature));
@@ -300,7 +322,8 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
         const JubFeaturePtr* hit = m_featureCache.object(n);
-        JubFeaturePtr feature = hit ? *hit : _getFeature(n, featureRecords[i], stream, viewOptions);
+        JubFeaturePtr feature =
+            hit ? *hit : _getFeature(n, featureRecords[i], stream, viewOptions, !features);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) features->push_back(std::move(feature));

@@ -57,8 +57,14 @@ private:
     void pushNewest(int slot);
     void eraseIndex(size_t at);
 
+    // A bucket holds its slot's key too: a probe compares keys without reaching into the slots,
+    // which a tile of thousands of features would otherwise miss in the cache at every step.
+    struct Entry {
+        int slot = -1;  // -1 empty
+        int key = 0;
+    };
     std::vector<Slot> m_slots;
-    std::vector<int> m_index;  // slot numbers, -1 empty; a power of two at least twice the capacity
+    std::vector<Entry> m_index;  // a power of two at least twice the capacity
     size_t m_mask = 0;
     int m_count = 0;
     int m_newest = -1, m_oldest = -1;
@@ -138,10 +144,16 @@ protected:
 private:
     template <typename Definition>
     bool decodeDefinitions(JubBlockPtr block, const JubDictionaryPtr& dictionary);
-    // Under the mutex. Null when viewOptions hide the feature.
-    JubFeaturePtr _getFeature(int n, const JubViewOptions* viewOptions);
+    // Under the mutex. Null when viewOptions hide the feature. A feature of a definition without
+    // attributes is that definition's one plain feature (see plainFeature), cached only when
+    // cachePlain asks: a tile that holds its features finds it again by its record at no cost.
+    JubFeaturePtr _getFeature(int n, const JubViewOptions* viewOptions, bool cachePlain = true);
     JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
-                              const JubViewOptions* viewOptions);
+                              const JubViewOptions* viewOptions, bool cachePlain = true);
+    // The feature every number naming definition d shares when d has no attributes: such features
+    // hold nothing of their own. Null for a definition with attributes, and for one whose features
+    // prepare S-52 drawing, which they keep per object.
+    JubFeaturePtr plainFeature(UInt32 d, const JubFeatureDefinitionPtr& definition);
     // Null when the index names no definition.
     const JubFeatureDefinitionPtr& checkedDefinition(UInt32 vectorSourceIndex) const;
     // featureRecord under the mutex.
@@ -157,6 +169,9 @@ private:
     Int64 m_featureValuesPos = 0;
     Int64 m_featureValuesSize = 0;
     JubFeatureLru m_featureCache;
+    // By definition: 0 not looked at yet, 1 plain (its feature in m_plainFeatures), 2 not.
+    std::vector<char> m_plainKind;
+    std::vector<JubFeaturePtr> m_plainFeatures;
     JubDictionaryPtr m_encDictionary;
     QMutex m_mutex;
 

@@ -46,15 +46,26 @@ float offsetScale(byte encoding) {
     }
 }
 
-// A checked run of the tile's vertices, copied in one go: appending point by point showed in
-// the profile of cold frames.
-QVector<QPointF> vertexRun(const std::vector<QPointF>& vertices, Int64 first, Int64 count) {
-    if (count <= 0) return {};
-    const QPointF* from = vertices.data() + first;
-    return QVector<QPointF>(from, from + count);
+}  // namespace
+
+JubVertexTable::JubVertexTable(Int64 count) {
+    if (count <= 0) return;
+    m_block = QArrayDataPointer<QPointF>(QTypedArrayData<QPointF>::allocate((qsizetype)count));
+    // QPointF needs no construction: the decoder sets every point.
+    m_block.size = (qsizetype)count;
 }
 
-}  // namespace
+JubVertexTable::JubVertexTable(const std::vector<QPointF>& points) : JubVertexTable((Int64)points.size()) {
+    if (!points.empty()) std::copy(points.begin(), points.end(), data());
+}
+
+QVector<QPointF> JubVertexTable::run(Int64 first, Int64 count) const {
+    if (count <= 0) return {};
+    QArrayDataPointer<QPointF> view = m_block;
+    view.ptr += first;
+    view.size = (qsizetype)count;
+    return QVector<QPointF>(std::move(view));
+}
 
 JubVectorObject::ChainDefaults JubVectorObject::chainDefaultsOf(const QSharedPointer<JubFile>& file) {
     ChainDefaults defaults;
@@ -68,14 +79,14 @@ JubVectorObject::ChainDefaults JubVectorObject::chainDefaultsOf(const QSharedPoi
 
 JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
                                  const VectorTileHeaderStruct& header, const RingStruct* rings,
-                                 const ChainStruct* chains, const std::vector<QPointF>& vertices,
+                                 const ChainStruct* chains, const JubVertexTable& vertices,
                                  const std::vector<JubSounding>& soundings,
                                  const QSharedPointer<JubFile>& file, bool)
     : JubVectorObject(feature, object, header, rings, chains, vertices, soundings, chainDefaultsOf(file)) {}
 
 JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
                                  const VectorTileHeaderStruct& header, const RingStruct* rings,
-                                 const ChainStruct* chains, const std::vector<QPointF>& vertices,
+                                 const ChainStruct* chains, const JubVertexTable& vertices,
                                  const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
     : m_objectStruct(object), m_feature(std::move(feature)) {
     const byte type = object.GeometryType;
@@ -92,7 +103,7 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
         case JubGeometryType_Point: {
             checkRange(object.GeometryIndex, object.Count, (Int64)vertices.size());
             m_geometry = QSharedPointer<JubPointGeometry>::create(
-                type, vertexRun(vertices, object.GeometryIndex, object.Count));
+                type, vertices.run(object.GeometryIndex, object.Count));
             break;
         }
         case JubGeometryType_Line:
@@ -153,7 +164,7 @@ void JubVectorObject::checkArea(const VectorObjectStruct& object, const VectorTi
 
 std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
                                                   Int64 wanted, const VectorTileHeaderStruct& header,
-                                                  const std::vector<QPointF>& vertices, int defaultLineOffset,
+                                                  const JubVertexTable& vertices, int defaultLineOffset,
                                                   int tileSize) const {
     std::vector<JubChain> out;
     if (wanted <= 0) return out;
@@ -188,12 +199,12 @@ std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int
     return out;
 }
 
-JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,
+JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const JubVertexTable& vertices,
                                       qreal startExtension, qreal endExtension, qreal startOffset) {
     const ChainPointerStruct& pointer = chain.VertexPointer;
     if (pointer.Count < 0) outside();
     checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
-    JubChain out(pointer.Flags, vertexRun(vertices, pointer.VertexIndex, pointer.Count));
+    JubChain out(pointer.Flags, vertices.run(pointer.VertexIndex, pointer.Count));
     if (out.count() >= 2) {
         out.m_startExtension = startExtension;
         out.m_endExtension = endExtension;

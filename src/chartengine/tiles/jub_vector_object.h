@@ -20,6 +20,26 @@ class JubFile;
 class JubPresentation;
 class JubRenderAssets;
 
+// A tile's decoded vertices in one counted block. The chains and points of the tile's objects are
+// views of their runs in it, counted references to the block: building an object neither allocates
+// nor copies its points, and a view written to is copied out as any shared vector is.
+class JubVertexTable {
+public:
+    JubVertexTable() = default;
+    // count points, not yet set.
+    explicit JubVertexTable(Int64 count);
+    // A copy of points.
+    JubVertexTable(const std::vector<QPointF>& points);  // NOLINT: the tests' tables convert
+    Int64 size() const { return m_block.size; }
+    QPointF* data() { return m_block.data(); }
+    const QPointF* data() const { return m_block.data(); }
+    // The count points from first, which must lie in the table.
+    QVector<QPointF> run(Int64 first, Int64 count) const;
+
+private:
+    QArrayDataPointer<QPointF> m_block;
+};
+
 class JubVectorObject {
 public:
     JubVectorObject() = default;
@@ -29,7 +49,7 @@ public:
     // outside its tables" for an object, ring or chain naming an element beyond its table.
     JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
-                    const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
+                    const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
                     const QSharedPointer<JubFile>& file, bool useEnc);
     // What the chains of a chart's objects take from the chart: its tile size and its settings'
     // line offset (-1: none). Looked up once for a whole tile.
@@ -41,7 +61,7 @@ public:
     // The feature is taken over: a tile hands each of its objects one it holds no more.
     JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
-                    const std::vector<QPointF>& vertices, const std::vector<JubSounding>& soundings,
+                    const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);
 
     // The checks the constructor makes of an area object's rings and chains, throwing as it does,
@@ -50,7 +70,7 @@ public:
                           const RingStruct* rings, const ChainStruct* chains, Int64 vertexCount);
 
     // The chain of a pointer record; its vertex range must lie in the vertices.
-    static JubChain decodeChain(const ChainStruct& chain, const std::vector<QPointF>& vertices,
+    static JubChain decodeChain(const ChainStruct& chain, const JubVertexTable& vertices,
                                 qreal startExtension, qreal endExtension, qreal startOffset);
 
     const QSharedPointer<JubFeature>& feature() const { return m_feature; }
@@ -84,9 +104,8 @@ public:
 
 private:
     std::vector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
-                                     const VectorTileHeaderStruct& header,
-                                     const std::vector<QPointF>& vertices, int defaultLineOffset,
-                                     int tileSize) const;
+                                     const VectorTileHeaderStruct& header, const JubVertexTable& vertices,
+                                     int defaultLineOffset, int tileSize) const;
 
     VectorObjectStruct m_objectStruct;
     QSharedPointer<JubFeature> m_feature;

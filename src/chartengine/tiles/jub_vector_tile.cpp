@@ -81,7 +81,7 @@ Int64 vertexRecordSize(byte encoding) {
     }
 }
 
-void decodeU8(const byte* p, Int64 count, std::vector<QPointF>& points) {
+void decodeU8(const byte* p, Int64 count, QPointF* points) {
     const float f = 256.0f / 255.0f;
     for (Int64 i = 0; i < count; i++, p += 2) points[(size_t)i] = QPointF((float)p[0] * f, (float)p[1] * f);
 }
@@ -103,14 +103,14 @@ __attribute__((target("avx2"))) Int64 decodeU16Avx2(const byte* p, Int64 count, 
 }
 #endif
 
-void decodeU16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+void decodeU16(const byte* p, Int64 count, int n, QPointF* points) {
     const double f = 256.0 / 65535.0;
     Int64 i = 0;
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     // Only coordinates with no bits to fill in: filling depends on each vertex's own bits.
     if (avx2 && (n < 1 || n >= 16)) {
-        i = decodeU16Avx2(p, count, points.data());
+        i = decodeU16Avx2(p, count, points);
         p += 4 * i;
     }
 #endif
@@ -121,7 +121,7 @@ void decodeU16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) 
     }
 }
 
-void decodeU32(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+void decodeU32(const byte* p, Int64 count, int n, QPointF* points) {
     for (Int64 i = 0; i < count; i++, p += 8) {
         UInt32 x = readLe<UInt32>(p), y = readLe<UInt32>(p + 4);
         fillInsignificant(x, y, n);
@@ -129,7 +129,7 @@ void decodeU32(const byte* p, Int64 count, int n, std::vector<QPointF>& points) 
     }
 }
 
-void decodeDelta8(const byte* p, Int64 count, std::vector<QPointF>& points) {
+void decodeDelta8(const byte* p, Int64 count, QPointF* points) {
     const float f = 256.0f / 255.0f;
     byte x = 0, y = 0;
     for (Int64 i = 0; i < count; i++, p += 2) {
@@ -140,7 +140,7 @@ void decodeDelta8(const byte* p, Int64 count, std::vector<QPointF>& points) {
 }
 
 // The sums run on unfilled; only the values scaled are filled.
-void decodeDelta16(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+void decodeDelta16(const byte* p, Int64 count, int n, QPointF* points) {
     const float f = 256.0f / 65535.0f;
     UInt16 sx = 0, sy = 0;
     for (Int64 i = 0; i < count; i++, p += 4) {
@@ -152,7 +152,7 @@ void decodeDelta16(const byte* p, Int64 count, int n, std::vector<QPointF>& poin
     }
 }
 
-void decodeDelta32(const byte* p, Int64 count, int n, std::vector<QPointF>& points) {
+void decodeDelta32(const byte* p, Int64 count, int n, QPointF* points) {
     const float f = 1.0f / 16777216.0f;
     UInt32 sx = 0, sy = 0;
     for (Int64 i = 0; i < count; i++, p += 8) {
@@ -356,7 +356,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const char* payload = bytes.constData() + start;
     checkTables(bytes.size() - start);
 
-    std::vector<QPointF> vertices;
+    JubVertexTable vertices;
     decodePoints(reinterpret_cast<const byte*>(payload) + m_header.m_vertexTableOffset, vertices);
 
     std::vector<JubSounding> soundings;
@@ -447,11 +447,25 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     m_loaded = true;
 }
 
+Int64 JubVectorTile::vertexCount() const {
+    return JubVectorObject::tableCount(m_header.m_vertexTableOffset, m_header.m_textHintTableOffset,
+                                       vertexRecordSize(m_header.m_vertexEncoding));
+}
+
 void JubVectorTile::decodePoints(const byte* vertexTable, std::vector<QPointF>& points) const {
-    const byte encoding = m_header.m_vertexEncoding;
-    const Int64 count = JubVectorObject::tableCount(
-        m_header.m_vertexTableOffset, m_header.m_textHintTableOffset, vertexRecordSize(encoding));
+    const Int64 count = vertexCount();
     if ((Int64)points.size() < count) points.resize((size_t)count);
+    decodePoints(vertexTable, count, points.data());
+}
+
+void JubVectorTile::decodePoints(const byte* vertexTable, JubVertexTable& points) const {
+    const Int64 count = vertexCount();
+    points = JubVertexTable(count);
+    decodePoints(vertexTable, count, points.data());
+}
+
+void JubVectorTile::decodePoints(const byte* vertexTable, Int64 count, QPointF* points) const {
+    const byte encoding = m_header.m_vertexEncoding;
     const int n = m_header.m_insignificantBits;
     switch (encoding) {
         case JubVertexEncoding_U8:

@@ -194,6 +194,8 @@ public:
     // against the payload) into the first points; a longer vector keeps its tail. Throws
     // JubNotImplementedException "Unsupported vertex encoding".
     void decodePoints(const byte* vertexTable, std::vector<QPointF>& points) const;
+    // The same into a table of its own size, which the tile's objects share.
+    void decodePoints(const byte* vertexTable, JubVertexTable& points) const;
     void decodeSoundings(const JubQBufferPtr& buffer, std::vector<JubSounding>& soundings) const;
     // Whether an object of the feature and geometry type can make a render item (a load with
     // JubTileOptions_ItemsOnly keeps only those).
@@ -293,6 +295,9 @@ private:
     // The scale of depth figures: 1 when the theme sets text sizes.
     float textScale(const JubPresentationPtr& presentation, const JubViewOptions& view) const;
     void checkTables(Int64 payloadSize) const;
+    // The records of the header's vertex table.
+    Int64 vertexCount() const;
+    void decodePoints(const byte* vertexTable, Int64 count, QPointF* points) const;
     void decodeSoundings(const JubQBufferPtr& buffer, Int64 payloadStart,
                          std::vector<JubSounding>& soundings) const;
 

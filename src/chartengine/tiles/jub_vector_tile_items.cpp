@@ -137,7 +137,29 @@ void JubVectorTile::createRenderItems(bool create) {
 
 JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVectorObject>& objects) {
     JubRenderItemVectorPtr items(new QList<JubRenderItem>);
-    items->reserve((qsizetype)objects.size());
+    // Most areas make no item whatever the view: their visibility is not worked out. They are told
+    // first, so that the list makes room for the items alone (256 bytes each: room for every
+    // object of a tile of thousands of squares was most of a megabyte for a few dozen items).
+    // Objects in a row often share a feature, which answers the same for the same geometry.
+    std::vector<char> candidate(objects.size(), 1);
+    qsizetype candidates = 0;
+    const JubFeature* lastFeature = nullptr;
+    byte lastType = 0;
+    bool lastMakes = true;
+    for (size_t i = 0; i < objects.size(); i++) {
+        const JubVectorObject& o = objects[i];
+        if (o.geometry()) {
+            const byte type = (byte)o.geometry()->geometryByte();
+            if (o.feature().data() != lastFeature || type != lastType) {
+                lastMakes = makesItems(*o.feature(), type);
+                lastFeature = o.feature().data();
+                lastType = type;
+            }
+            candidate[i] = lastMakes;
+        }
+        candidates += candidate[i];
+    }
+    items->reserve(candidates);
     const JubSettings defaults;
     const JubSettings& settings = m_jubSettings ? *m_jubSettings : defaults;
     m_contourLabel =
@@ -152,9 +174,9 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
     const JubFilePtr file = m_jubFile.toStrongRef();
     const bool highlight = view->symbolHighlightEnabled();
 
-    for (const JubVectorObject& o : objects) {
-        // Most areas make no item whatever the view: their visibility is not worked out.
-        if (o.geometry() && !makesItems(*o.feature(), (byte)o.geometry()->geometryByte())) continue;
+    for (size_t i = 0; i < objects.size(); i++) {
+        if (!candidate[i]) continue;
+        const JubVectorObject& o = objects[i];
         bool hazard = false;
         // Hazards, depth filters, spot soundings and display categories, in that order.
         if (!o.isVisible(file, context, m_renderAssets, &hazard)) continue;
