@@ -20,6 +20,7 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_nvram.h"
 
@@ -74,17 +75,17 @@ protected:
         return false;
     }
     // The unit's log from its first sanitizer report, or the whole log when there is none.
-    std::string report() const {
-        const std::string log = tessix_test::readFile(m_log);
+    std::string report() {
+        const std::string& log = m_log.Text();
         const size_t at = log.find("WARNING: ThreadSanitizer");
         return at == std::string::npos ? log : log.substr(at, 8000);
     }
     void start() {
-        m_log = m_data.file("tessix.log");
+        m_log.Open(m_data.file("tessix.log"));
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
-            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int fd = open(m_log.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("TESSIX_DISPLAY", "none", 1);
@@ -94,32 +95,12 @@ protected:
             _exit(127);
         }
     }
-    bool logged(const std::string& text, int ms = kOfferWait) {
-        return eventually(
-            [&] {
-                const size_t at = tessix_test::readFile(m_log).find(text, m_seen);
-                if (at == std::string::npos) return false;
-                m_seen = at + text.size();
-                return true;
-            },
-            ms);
-    }
+    bool logged(const std::string& text, int ms = kOfferWait) { return m_log.Wait(text, ms); }
+    // Until the key's click: EXIT closes what is open, or steps back to the view before.
+    bool exitTaken() { return tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_EXIT); }
     // Presses the key until the unit's click says it was taken; a slow unit gets 10 s a press, so
     // that a press taken late is not followed by another (each key moves the dialog on).
-    bool taken(U32 raw) {
-        for (int i = 0; i < 3; i++) {
-            m_seen = tessix_test::readFile(m_log).size();
-            tap(raw);
-            if (logged("buzzer: ", 10000)) return true;
-        }
-        return false;
-    }
-    void tap(U32 raw) {
-        m_keys->Press(raw);
-        tessix_test::sleepMs(150);
-        m_keys->Release(raw);
-        tessix_test::sleepMs(200);
-    }
+    bool taken(U32 raw) { return tessix_test::PressUntilTaken(*m_keys, m_log, raw, "", true, 150, 10000); }
     // The grey share of the middle of the presented page; -1 when it cannot be read.
     int grey() {
         const std::string now = m_data.file("now.png");
@@ -133,8 +114,7 @@ protected:
 
     tessix_test::TempDir m_root, m_data;
     std::unique_ptr<tessix_test::KeyDevice> m_keys;
-    std::string m_log;
-    size_t m_seen = 0;
+    tessix_test::UnitLog m_log;
     pid_t m_pid = -1;
 };
 
@@ -145,10 +125,11 @@ TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
     ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
     // Past the start-up, the quick set-up of a first start closed: the sonar's page.
     ASSERT_TRUE(logged("eCurrentView ")) << "the first view";
-    tessix_test::sleepMs(3000);
-    for (int i = 0; i < 3; i++) tap(DKEY_EXIT);
+    ASSERT_TRUE(m_log.WaitEver(tessix_test::kUnitRuns, kOfferWait)) << m_log.Tail();
+    ASSERT_TRUE(exitTaken()) << m_log.Tail();
     int share = -1;
-    ASSERT_TRUE(eventually([&] { return !running() || ((share = grey()) >= 0 && share < 30); }, kOfferWait))
+    ASSERT_TRUE(
+        eventually([&] { return !running() || ((share = grey()) >= 0 && share < 30); }, kOfferWait, 200))
         << "no dialog before the card: " << share << " % grey";
     ASSERT_TRUE(running()) << report();
     // The card, filled beside the slot and moved in whole: a newer build of the same base map.
@@ -157,17 +138,17 @@ TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
     std::string out;
     ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", card, "2000"}, "", &out), 0) << out;
     std::filesystem::rename(card, m_root.path() + "/dev/mmcblk0");
-    ASSERT_TRUE(logged("PMP DD_SD inserting MMC 1")) << tessix_test::readFile(m_log);
-    ASSERT_TRUE(logged("base map update offered from slot 0: 7.1234 to 7.2000"))
-        << tessix_test::readFile(m_log);
-    EXPECT_TRUE(eventually([&] { return !running() || (share = grey()) > 60; }, kOfferWait))
+    ASSERT_TRUE(logged("PMP DD_SD inserting MMC 1")) << m_log.Text();
+    ASSERT_TRUE(logged("base map update offered from slot 0: 7.1234 to 7.2000")) << m_log.Text();
+    EXPECT_TRUE(eventually([&] { return !running() || (share = grey()) > 60; }, kOfferWait, 200))
         << "the dialog's face: " << share << " % of the middle";
     ASSERT_TRUE(running()) << report();
-    tap(DKEY_EXIT);
-    EXPECT_TRUE(eventually([&] { return !running() || ((share = grey()) >= 0 && share < 30); }, kOfferWait))
+    ASSERT_TRUE(exitTaken()) << m_log.Tail();
+    EXPECT_TRUE(
+        eventually([&] { return !running() || ((share = grey()) >= 0 && share < 30); }, kOfferWait, 200))
         << "declined: " << share << " % grey";
     EXPECT_TRUE(running()) << report();
-    const std::string log = tessix_test::readFile(m_log);
+    const std::string log = m_log.Text();
     EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);
     EXPECT_EQ(log.find("WARNING: ThreadSanitizer"), std::string::npos) << report();
     EXPECT_EQ(log.find("map data update"), std::string::npos) << "declined: nothing updated";
@@ -177,17 +158,16 @@ TEST_F(BaseMapOffer, TakenUpdateReplacesTheMap) {
     start();
     ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
     ASSERT_TRUE(logged("eCurrentView ")) << "the first view";
-    tessix_test::sleepMs(3000);
-    for (int i = 0; i < 3; i++) tap(DKEY_EXIT);
+    ASSERT_TRUE(m_log.WaitEver(tessix_test::kUnitRuns, kOfferWait)) << m_log.Tail();
+    ASSERT_TRUE(exitTaken()) << m_log.Tail();
     const std::string card = m_root.path() + "/dev/card";
     std::filesystem::create_directories(card);
     std::string out;
     ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", card, "2000"}, "", &out), 0) << out;
     std::filesystem::rename(card, m_root.path() + "/dev/mmcblk0");
-    ASSERT_TRUE(logged("base map update offered from slot 0: 7.1234 to 7.2000"))
-        << tessix_test::readFile(m_log);
+    ASSERT_TRUE(logged("base map update offered from slot 0: 7.1234 to 7.2000")) << m_log.Text();
     int share = -1;
-    ASSERT_TRUE(eventually([&] { return !running() || (share = grey()) > 60; }, kOfferWait))
+    ASSERT_TRUE(eventually([&] { return !running() || (share = grey()) > 60; }, kOfferWait, 200))
         << "the dialog's face: " << share << " % of the middle";
     // RIGHT goes on to the question whether to stop; LEFT answers no, and the update runs.
     ASSERT_TRUE(taken(DKEY_CURSOR_RIGHT)) << report();
@@ -206,7 +186,7 @@ TEST_F(BaseMapOffer, TakenUpdateReplacesTheMap) {
         kOfferWait))
         << report();
     EXPECT_TRUE(running()) << report();
-    const std::string log = tessix_test::readFile(m_log);
+    const std::string log = m_log.Text();
     EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);
     EXPECT_EQ(log.find("WARNING: ThreadSanitizer"), std::string::npos) << report();
 }

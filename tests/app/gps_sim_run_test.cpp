@@ -19,12 +19,14 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "fixtures/key_device.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_nvram.h"
 
@@ -57,11 +59,11 @@ protected:
             std::filesystem::create_directories(internal);
             ASSERT_EQ(tessix_test::runProgram({CHART_GEN_BIN, "basemap", internal}, "", &out), 0) << out;
         }
-        m_log = m_data.file("tessix.log");
+        m_log.Open(m_data.file("tessix.log"));
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
-            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int fd = open(m_log.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
@@ -85,39 +87,25 @@ protected:
         }
     }
     // The first match after what was waited for before.
-    bool logged(const std::string& pattern, std::smatch* match = nullptr, int ms = kRunWait) {
-        const std::regex re(pattern);
-        return eventually(
-            [&] {
-                const std::string log = tessix_test::readFile(m_log);
-                std::smatch m;
-                const std::string rest = log.substr(std::min(m_seen, log.size()));
-                if (!std::regex_search(rest, m, re)) return false;
-                m_seen += m.position(0) + m.length(0);
-                if (match) {
-                    m_text = rest;
-                    std::regex_search(m_text, *match, re);
-                }
-                return true;
-            },
-            ms);
+    bool logged(const std::string& pattern, std::smatch* match = nullptr) {
+        return m_log.WaitMatch(pattern, kRunWait, match);
     }
-    // A key pressed again until the log shows the pattern after it: a loaded machine can miss a
-    // short press.
-    bool pressUntil(U32 raw, const std::string& pattern, std::smatch* match = nullptr) {
-        for (int i = 0; i < 8; i++) {
-            m_keys->Press(raw);
-            tessix_test::sleepMs(150);
-            m_keys->Release(raw);
-            if (logged(pattern, match, 5000)) return true;
-        }
-        return false;
+    // A key pressed again until the unit took it (its click, or the effect's text in the log), then
+    // the pattern's first match logged after the first press.
+    bool pressUntil(U32 raw, const std::string& effect, const std::string& pattern,
+                    std::smatch* match = nullptr) {
+        m_log.Skip();
+        return tessix_test::PressUntilTaken(*m_keys, m_log, raw, effect) && logged(pattern, match);
+    }
+    // EXIT once the quick set-up of the first start is open, until the unit took it.
+    bool leaveQuickSetUp() {
+        return m_log.WaitEver(tessix_test::kUnitRuns, kRunWait) &&
+               tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_EXIT);
     }
 
     tessix_test::TempDir m_root, m_data;
     std::unique_ptr<tessix_test::KeyDevice> m_keys;
-    std::string m_log, m_text;
-    size_t m_seen = 0;
+    tessix_test::UnitLog m_log;
     pid_t m_pid = -1;
 };
 
@@ -128,18 +116,19 @@ TEST_F(SimulatedReceiverRun, TheChartComesWithTheFixTheBoatMovesAndTheCursorStep
     // Unattended, the start goes on after the splash; the chart with down-looking imaging, the new
     // unit's first view, is there once the receiver has been found and has a fix, under the quick
     // set-up of the first start.
-    ASSERT_TRUE(logged("eCurrentView 54,")) << tessix_test::readFile(m_log).substr(0, 20000);
-    ASSERT_TRUE(pressUntil(DKEY_EXIT, "buzzer: \\d+ Hz")) << "EXIT leaves the quick set-up";
+    ASSERT_TRUE(logged("eCurrentView 54,")) << m_log.Text().substr(0, 20000);
+    ASSERT_TRUE(leaveQuickSetUp()) << "EXIT leaves the quick set-up\n" << m_log.Tail();
     // Each ZOOM IN renders the chart at a new scale around the boat: its position then.
-    const std::string render = "total rendering time in ms \\d+, scale ([0-9.]+), pos ([-0-9.]+), ([-0-9.]+)";
+    const std::string rendered = "total rendering time in ms ";
+    const std::string render = rendered + "\\d+, scale ([0-9.]+), pos ([-0-9.]+), ([-0-9.]+)";
     std::smatch m;
-    ASSERT_TRUE(pressUntil(DKEY_ZOOM_IN, render, &m));
+    ASSERT_TRUE(pressUntil(DKEY_ZOOM_IN, rendered, render, &m));
     const double scale1 = std::stod(m[1]), lat1 = std::stod(m[2]), lon1 = std::stod(m[3]);
     // The open-water route off Espoo (no harbour file here), its first leg north-east.
     EXPECT_NEAR(lat1, 60.07, 0.02);
     EXPECT_NEAR(lon1, 24.78, 0.04);
     tessix_test::sleepMs(8000);
-    ASSERT_TRUE(pressUntil(DKEY_ZOOM_IN, render, &m));
+    ASSERT_TRUE(pressUntil(DKEY_ZOOM_IN, rendered, render, &m));
     const double scale2 = std::stod(m[1]), lat2 = std::stod(m[2]), lon2 = std::stod(m[3]);
     EXPECT_LT(scale2, scale1) << "ZOOM IN shows less ground a pixel";
     const double north = (lat2 - lat1) * 111320, east = (lon2 - lon1) * 111320 * std::cos(lat1 * kRunDeg);
@@ -147,14 +136,26 @@ TEST_F(SimulatedReceiverRun, TheChartComesWithTheFixTheBoatMovesAndTheCursorStep
     double bearing = std::atan2(east, north) / kRunDeg;
     if (bearing < 0) bearing += 360;
     EXPECT_NEAR(bearing, 59, 25) << "along its course";
-    ASSERT_TRUE(pressUntil(DKEY_ZOOM_OUT, "eCurrentView|buzzer: \\d+ Hz")) << "ZOOM OUT taken";
-    // A short press of the cursor pad moves the cursor a visible step: 8 pixels east.
-    const std::string step =
-        "nav: cursor step of (\\d+) pixels to (-?\\d+), (-?\\d+) \\((\\d+) pixels a metre";
-    ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, step, &m));
-    const long x1 = std::stol(m[2]), y1 = std::stol(m[3]);
-    ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, step, &m));
-    const long pixels = std::stol(m[1]), x2 = std::stol(m[2]), y2 = std::stol(m[3]), icpm = std::stol(m[4]);
+    ASSERT_TRUE(tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_ZOOM_OUT, "eCurrentView"))
+        << "ZOOM OUT taken";
+    // A short press of the cursor pad moves the cursor a visible step: 8 pixels east. The first press
+    // may only bring the cursor up: pressed until two steps are logged, the last two compared (one
+    // taken late may have added a step, which is another step like them).
+    const std::regex step("nav: cursor step of (\\d+) pixels to (-?\\d+), (-?\\d+) \\((\\d+) pixels a metre");
+    m_log.Skip();
+    const size_t from = m_log.Text().size();
+    std::vector<std::smatch> steps;
+    std::string text;
+    auto stepped = [&] {
+        text = m_log.Text().substr(from);
+        steps.assign(std::sregex_iterator(text.begin(), text.end(), step), std::sregex_iterator());
+        return steps.size() >= 2;
+    };
+    ASSERT_TRUE(m_keys->PressUntil(DKEY_CURSOR_RIGHT, stepped, 150, 4000, 12)) << m_log.Tail();
+    const std::smatch &first = steps[steps.size() - 2], &second = steps.back();
+    const long x1 = std::stol(first[2]), y1 = std::stol(first[3]);
+    const long pixels = std::stol(second[1]), x2 = std::stol(second[2]), y2 = std::stol(second[3]),
+               icpm = std::stol(second[4]);
     EXPECT_EQ(pixels, 8);
     EXPECT_EQ(y2, y1);
     EXPECT_NEAR((double)(x2 - x1), 8.0 * 1048576 / icpm, 2.0)
@@ -193,8 +194,8 @@ bool harbourDrawn(const std::string& page) {
 }
 
 TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
-    ASSERT_TRUE(logged("eCurrentView 54,")) << tessix_test::readFile(m_log).substr(0, 20000);
-    ASSERT_TRUE(pressUntil(DKEY_EXIT, "buzzer: \\d+ Hz")) << "EXIT leaves the quick set-up";
+    ASSERT_TRUE(logged("eCurrentView 54,")) << m_log.Text().substr(0, 20000);
+    ASSERT_TRUE(leaveQuickSetUp()) << "EXIT leaves the quick set-up\n" << m_log.Tail();
     const std::string copy = m_data.file("page.png");
     EXPECT_TRUE(eventually(
         [&] {
@@ -202,11 +203,11 @@ TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
             std::filesystem::copy_file(screen(), copy, std::filesystem::copy_options::overwrite_existing, ec);
             return !ec && harbourDrawn(copy);
         },
-        kRunWait))
+        kRunWait, 200))
         << "the chart pane of the first view draws the harbour chart";
     // The base map opened first, the detailed chart laid over it; no GPS note while the receiver
     // sends.
-    const std::string log = tessix_test::readFile(m_log);
+    const std::string log = m_log.Text();
     EXPECT_EQ(log.find("chart: GPS note"), std::string::npos) << log.substr(log.find("chart: GPS note"), 200);
     const size_t base = log.find("/usr/tessix/Vossart/unified-basemap-r1.jub\n"),
                  detail = log.find("/usr/tessix/Vossart/helsinki-harbour.jub\n");

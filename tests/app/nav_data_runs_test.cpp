@@ -33,6 +33,7 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "graphics/g_png.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
@@ -115,13 +116,12 @@ protected:
 
     // Starts the unit with the simulated sonar and a receiver of GGA and VTG on its GPS port.
     void vStart() {
-        m_log = m_root.path() + "/run" + std::to_string(++m_runs) + ".log";
-        m_seen = 0;
+        m_log.Open(m_root.path() + "/run" + std::to_string(++m_runs) + ".log");
         unlink(screen().c_str());
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
-            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int fd = open(m_log.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("TESSIX_DISPLAY", "none", 1);
@@ -133,19 +133,20 @@ protected:
         vStartFeed();
     }
 
-    // Holds POWER as a user switching off does: the unit saves and ends with status 10.
+    // Holds POWER as a user switching off does (again should the scan have missed it): the unit
+    // saves and ends with status 10.
     void vPowerOff() {
-        m_keys->Press(DKEY_POWER);
-        tessix_test::sleepMs(4000);
-        m_keys->Release(DKEY_POWER);
         int status = 0;
-        ASSERT_TRUE(eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, kWait));
+        ASSERT_TRUE(m_keys->PressUntil(
+            DKEY_POWER, [&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, 4000, kWait / 4, 4))
+            << m_log.Tail();
         m_pid = -1;
         vStopFeed();
-        const std::string log = tessix_test::readFile(m_log);
+        const std::string log = m_log.Text();
         EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos) << log;
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 10) << "power-off\n" << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 10) << "power-off\n"
+                                           << log.substr(log.size() > 20000 ? log.size() - 20000 : 0);
     }
 
     // A run up to the first view: the chart views come with the first fix, and the stored view,
@@ -153,9 +154,10 @@ protected:
     // A first start has the quick set-up open over it by then, which EXIT closes.
     void vRunToFirstView(bool bFirstStart) {
         vStart();
-        ASSERT_TRUE(bFirstViewShown(kWait)) << m_screenWhy << "\n" << tessix_test::readFile(m_log);
+        ASSERT_TRUE(bFirstViewShown(kWait)) << m_screenWhy << "\n" << m_log.Text();
         if (!bFirstStart) return;
-        tap(DKEY_EXIT);
+        ASSERT_TRUE(m_log.WaitEver(tessix_test::kUnitRuns, kWait)) << m_log.Tail();
+        ASSERT_TRUE(tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_EXIT)) << m_log.Tail();
         ASSERT_TRUE(bFirstViewShown(30000)) << "without the quick set-up: " << m_screenWhy;
     }
 
@@ -201,27 +203,7 @@ protected:
                 return colours.size() >= 4 && darkLeft * 2 > left && seaLeft * 10 < left &&
                        seaRight * 10 > right * 6;
             },
-            ms);
-    }
-
-    // Waits for the text in the log after what was waited for before.
-    bool logged(const std::string& text, int ms = kWait) {
-        return eventually(
-            [&] {
-                const std::string log = tessix_test::readFile(m_log);
-                const size_t at = log.find(text, m_seen);
-                if (at == std::string::npos) return false;
-                m_seen = at + text.size();
-                return true;
-            },
-            ms);
-    }
-
-    void tap(U32 raw) {
-        m_keys->Press(raw);
-        tessix_test::sleepMs(150);
-        m_keys->Release(raw);
-        tessix_test::sleepMs(300);
+            ms, 200);
     }
 
     std::string screen() const { return m_root.path() + "/screen.png"; }
@@ -258,8 +240,8 @@ protected:
 
     TempDir m_root, m_data;
     std::unique_ptr<KeyDevice> m_keys;
-    std::string m_log, m_screenWhy;
-    size_t m_seen = 0;
+    tessix_test::UnitLog m_log;
+    std::string m_screenWhy;
     int m_runs = 0;
     pid_t m_pid = -1;
     std::thread m_feeder;
@@ -381,9 +363,9 @@ TEST_F(NavDataRunsGps, AMarkWithoutAReceiverDateSurvivesTheNextStart) {
     };
     // The unit reads no heading from this receiver (VTG's course is not taken), so the chart pane
     // raises the "No GPS Position Fix" note, whose alarm takes the next key: MARK again once it went.
-    tap(DKEY_MARK);
-    for (int i = 0; i < 2 && !marked(15000); i++) tap(DKEY_MARK);
-    ASSERT_TRUE(marked(15000)) << tessix_test::readFile(m_log);
+    ASSERT_TRUE(m_keys->PressUntil(
+        DKEY_MARK, [&] { return marked(0); }, 150, 15000, 4))
+        << m_log.Tail();
     const tessix_test::NavFields mark = before.waypoints.begin()->second;
     EXPECT_NE(mark.at("time"), "0");
     EXPECT_EQ(mark.at("namehex").substr(0, 10), "5750303031") << "named WP001";
@@ -447,7 +429,7 @@ TEST_F(NavDataRunsDamage, DamagedRecordFilesLoseNothingButThemselves) {
     EXPECT_EQ(tessix_test::readBytes(rootBody + ".damaged"), cutBody);
     EXPECT_EQ(tessix_test::readBytes(waypointFile + ".damaged").size(), 30u);
     EXPECT_EQ(tessix_test::readBytes(trackFile + ".damaged").size(), 4000u);
-    const std::string log = tessix_test::readFile(m_log);
+    const std::string log = m_log.Text();
     EXPECT_NE(log.find(rootBody + ": size does not fit its record; kept as " + rootBody + ".damaged"),
               std::string::npos)
         << log;
@@ -475,7 +457,7 @@ TEST_F(NavDataRunsSettings, FreshSettingsBesideAnOldStoreKeepTheGroups) {
     EXPECT_TRUE(after.reached.count(store.group));
     EXPECT_TRUE(after.reached.count(store.inner));
     expectAllReached(after);
-    const std::string log = tessix_test::readFile(m_log);
+    const std::string log = m_log.Text();
     EXPECT_NE(log.find("the settings say upgrade, but the store has its groups: kept"), std::string::npos);
 }
 

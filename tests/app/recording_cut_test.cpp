@@ -24,6 +24,7 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "history/t_n_history_store.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_database.h"
@@ -66,12 +67,11 @@ protected:
     std::string card() const { return m_root.path() + "/dev/mmcblk0"; }
 
     void start() {
-        m_log = m_root.path() + "/run" + std::to_string(++m_runs) + ".log";
-        m_seen = 0;
+        m_log.Open(m_root.path() + "/run" + std::to_string(++m_runs) + ".log");
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
-            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int fd = open(m_log.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
@@ -89,40 +89,14 @@ protected:
         }
         m_pid = -1;
     }
-    std::string log() const { return tessix_test::readFile(m_log); }
-    std::string tail() const {
-        const std::string l = log();
-        return l.substr(l.size() > 6000 ? l.size() - 6000 : 0);
-    }
-    bool logged(const std::string& text, int ms = kUnitWait) {
-        return eventually(
-            [&] {
-                const size_t at = log().find(text, m_seen);
-                if (at == std::string::npos) return false;
-                m_seen = at + text.size();
-                return true;
-            },
-            ms);
-    }
-    static size_t count(const std::string& s, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) n++;
-        return n;
-    }
+    std::string log() { return m_log.Text(); }
+    std::string tail() { return m_log.Tail(); }
+    bool logged(const std::string& text, int ms = kUnitWait) { return m_log.Wait(text, ms); }
     // A press the unit took: pressed again until its key click is in the log.
-    bool press(U32 raw) {
-        for (int i = 0; i < 5; i++) {
-            const size_t before = count(log(), "buzzer: ");
-            m_keys->Press(raw);
-            tessix_test::sleepMs(150);
-            m_keys->Release(raw);
-            if (eventually([&] { return count(log(), "buzzer: ") > before; }, 5000)) return true;
-        }
-        return false;
-    }
+    bool press(U32 raw) { return tessix_test::PressUntilTaken(*m_keys, m_log, raw); }
     // The view on screen, from the history task's "U_VIEW_eCurrentView() <view>" lines.
-    int currentView() const {
-        const std::string l = log();
+    int currentView() {
+        const std::string& l = m_log.Text();
         const char* key = "U_VIEW_eCurrentView() ";
         const size_t at = l.rfind(key);
         return at == std::string::npos ? -1 : atoi(l.c_str() + at + strlen(key));
@@ -132,12 +106,13 @@ protected:
     // (each start here ends by a kill) brings the quick set-up over it, which EXIT closes (the sonar
     // then starts with the transducer it names); VIEW then steps on to the snapshot view.
     bool toSnapshotView() {
-        if (!eventually([&] { return currentView() == 155 || currentView() == 45; }, kUnitWait)) return false;
-        if (!press(DKEY_EXIT)) return false;
-        tessix_test::sleepMs(1000);
+        if (!eventually([&] { return currentView() == 155 || currentView() == 45; }, kUnitWait, 25))
+            return false;
+        if (!m_log.WaitEver(tessix_test::kUnitRuns, kUnitWait) || !press(DKEY_EXIT)) return false;
         for (int i = 0; i < 20 && currentView() != 155; i++) {
-            press(DKEY_VIEW);
-            eventually([&] { return currentView() == 155; }, 3000);
+            const int before = currentView();
+            if (!press(DKEY_VIEW)) return false;
+            eventually([&] { return currentView() != before; }, kUnitWait / 4, 25);
         }
         return currentView() == 155;
     }
@@ -171,8 +146,7 @@ protected:
 
     TempDir m_root, m_data;
     std::unique_ptr<KeyDevice> m_keys;
-    std::string m_log;
-    size_t m_seen = 0;
+    tessix_test::UnitLog m_log;
     int m_runs = 0;
     pid_t m_pid = -1;
 };

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_nvram.h"
 
@@ -42,11 +44,11 @@ protected:
         ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
         m_keys = std::make_unique<KeyDevice>(m_root.path());
         tessix_test::makeFolder(m_root.path() + "/dev/mmcblk0");
-        m_log = m_root.path() + "/tessix.log";
+        m_log.Open(m_root.path() + "/tessix.log");
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
-            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int fd = open(m_log.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
@@ -64,59 +66,26 @@ protected:
         }
     }
 
-    // Waits for the text in the log after what was waited for before.
-    bool logged(const std::string& text, int ms = kWait) {
-        return eventually(
-            [&] {
-                const std::string log = tessix_test::readFile(m_log);
-                const size_t at = log.find(text, m_seen);
-                if (at == std::string::npos) return false;
-                m_seen = at + text.size();
-                return true;
-            },
-            ms);
+    // A press the unit took: its click, or the effect (when given) in the log.
+    bool press(U32 raw, const std::string& effect = "", bool clicks = true) {
+        return tessix_test::PressUntilTaken(*m_keys, m_log, raw, effect, clicks);
     }
-    // Waits for the first of the texts in the log after what was waited for before; its index, or -1.
-    int loggedFirst(const std::vector<std::string>& texts, int ms = kWait) {
-        int which = -1;
-        eventually(
-            [&] {
-                const std::string log = tessix_test::readFile(m_log);
-                size_t best = std::string::npos;
-                for (size_t i = 0; i < texts.size(); i++) {
-                    const size_t at = log.find(texts[i], m_seen);
-                    if (at < best) {
-                        best = at;
-                        which = (int)i;
-                    }
-                }
-                if (best == std::string::npos) return false;
-                m_seen = best + texts[(size_t)which].size();
-                return true;
-            },
-            ms);
-        return which;
+    // A hold the unit took: until done() holds, held again when the scan missed it.
+    bool hold(U32 raw, int ms, const std::function<bool()>& done) {
+        return m_keys->PressUntil(raw, done, ms, kWait / 4, 3);
     }
-    void hold(U32 raw, int ms) {
-        m_keys->Press(raw);
-        tessix_test::sleepMs(ms);
-        m_keys->Release(raw);
-        tessix_test::sleepMs(200);
-    }
-    void tap(U32 raw) { hold(raw, 150); }
-    bool exists(const std::string& path) {
+    bool exists(const std::string& path, int ms = kWait) {
         return eventually(
             [&] {
                 struct stat st;
                 return stat((m_root.path() + path).c_str(), &st) == 0;
             },
-            kWait);
+            ms, 20);
     }
 
     TempDir m_root, m_data;
     std::unique_ptr<KeyDevice> m_keys;
-    std::string m_log;
-    size_t m_seen = 0;
+    tessix_test::UnitLog m_log;
     pid_t m_pid = -1;
 };
 
@@ -125,50 +94,49 @@ TESSIX_PROCESS_PER_TEST(Session);
 
 TEST_F(Session, StartViewsMenuCardsSnapshotAndPowerOff) {
     // The history task logs each view it is shown in: "eCurrentView <view>,".
-    ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
-    // A press before the start-up takes keys is lost: pressed again after a generous wait.
-    bool menu = false;
-    for (int i = 0; i < 3 && !menu; i++) {
-        tap(DKEY_MENU);
-        menu = logged("eCurrentView 2,", kWait / 3);
-    }
-    ASSERT_TRUE(menu) << "start menu";
-    tap(DKEY_CURSOR_RIGHT);  // Normal
-    ASSERT_TRUE(logged("eCurrentView 4,")) << "chart disclaimer";
-    tap(DKEY_EXIT);
+    ASSERT_TRUE(m_log.Wait("eCurrentView 1,", kWait)) << "splash";
+    // A press before the start-up takes keys is lost, yet clicks: MENU again until the start menu.
+    ASSERT_TRUE(
+        tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_MENU, "eCurrentView 2,", false, 150, kWait / 4))
+        << m_log.Tail();
+    ASSERT_TRUE(m_log.Wait("eCurrentView 2,", kWait)) << "start menu";
+    ASSERT_TRUE(press(DKEY_CURSOR_RIGHT, "eCurrentView 4,"));  // Normal
+    ASSERT_TRUE(m_log.Wait("eCurrentView 4,", kWait)) << "chart disclaimer";
+    ASSERT_TRUE(press(DKEY_EXIT)) << "the disclaimer accepted";
     // The chosen chart view waits for a fix; the next view stands in: the snapshot view, or the sky
     // view when the navigation task's review of the cards has registered it first.
-    const int standIn = loggedFirst({"eCurrentView 155,", "eCurrentView 45,"});
+    const int standIn = m_log.WaitFirst({"eCurrentView 155,", "eCurrentView 45,"}, kWait);
     ASSERT_GE(standIn, 0) << "the first running view";
     // The card task leaves cards alone until the start-up is over.
     ASSERT_TRUE(exists("/mnt/mmc0/")) << "the card present at the start is mounted";
-    tap(DKEY_EXIT);  // the quick set-up
+    ASSERT_TRUE(m_log.WaitEver(tessix_test::kUnitRuns, kWait)) << m_log.Tail();
+    ASSERT_TRUE(press(DKEY_EXIT)) << "the quick set-up";
     for (const char* view : {"eCurrentView 21,", "eCurrentView 22,"}) {
         if (standIn != 0) {
-            tap(DKEY_VIEW);
-            ASSERT_TRUE(logged("eCurrentView ")) << tessix_test::readFile(m_log);
+            ASSERT_TRUE(press(DKEY_VIEW)) << m_log.Tail();
+            ASSERT_TRUE(m_log.Wait("eCurrentView ", kWait)) << m_log.Tail();
             continue;
         }
         // The sky view joins the cycle when the card review registers it, which may come after the
         // stand-in view was shown: then it is the next one, and one more press goes on.
         int got = -1;
-        for (int press = 0; press < 2 && got != 0; press++) {
-            tap(DKEY_VIEW);
-            got = loggedFirst({view, "eCurrentView 45,"});
+        for (int step = 0; step < 2 && got != 0; step++) {
+            ASSERT_TRUE(press(DKEY_VIEW)) << m_log.Tail();
+            got = m_log.WaitFirst({view, "eCurrentView 45,"}, kWait);
         }
-        ASSERT_EQ(got, 0) << tessix_test::readFile(m_log);
+        ASSERT_EQ(got, 0) << m_log.Tail();
     }
-    tap(DKEY_MENU);
-    tap(DKEY_EXIT);
+    ASSERT_TRUE(press(DKEY_MENU));
+    ASSERT_TRUE(press(DKEY_EXIT));
     tessix_test::makeFolder(m_root.path() + "/dev/mmcblk2");
     ASSERT_TRUE(exists("/mnt/mmc1/")) << "a card put in later is mounted";
-    hold(DKEY_MARK, 2000);
-    ASSERT_TRUE(exists("/dev/mmcblk0/SNAPSHOT/S00001.DAT")) << "the snapshot";
-    hold(DKEY_POWER, 4000);
+    ASSERT_TRUE(hold(DKEY_MARK, 2000, [&] { return exists("/dev/mmcblk0/SNAPSHOT/S00001.DAT", 0); }))
+        << "the snapshot";
     int status = 0;
-    ASSERT_TRUE(eventually([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }, kWait));
+    ASSERT_TRUE(hold(DKEY_POWER, 4000, [&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; }))
+        << "power-off";
     m_pid = -1;
-    const std::string log = tessix_test::readFile(m_log);
+    const std::string& log = m_log.Text();
     EXPECT_EQ(log.find("ThreadSanitizer"), std::string::npos)
         << log.substr(log.find("ThreadSanitizer"), 6000);
     EXPECT_EQ(log.find("ERROR: AddressSanitizer"), std::string::npos);

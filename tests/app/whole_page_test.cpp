@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,16 @@ protected:
         m_keys->Release(raw);
         ASSERT_TRUE(tessix_test::WaitKeyScanned(raw, FALSE));
     }
+    // The key tapped again until cond: the scan took it, but the screen that takes it may not have
+    // been up yet. Each tap waits long for cond: a second tap that the first already did is a key
+    // too many.
+    bool tapUntil(U32 raw, const std::function<bool()>& cond) {
+        for (int i = 0; i < 3; i++) {
+            tap(raw);
+            if (eventually(cond, 20000)) return true;
+        }
+        return false;
+    }
 
     // Background views in list order, each shown by its display key.
     static std::vector<LAYER_ID> views() {
@@ -111,18 +122,17 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
     ASSERT_TRUE(eventually([] { return (bool)bStartupTaskInitialized; }, 30000));
     // The start-up screens: splash, start menu, chart disclaimer.
     EXPECT_EQ(markerShown(), 0u) << "splash";
-    tap(DKEY_MENU);
-    ASSERT_TRUE(eventually([] { return fetch("CVEW") == STARTUP_MENU_VIEW_PRIORITY; }, 20000));
+    ASSERT_TRUE(tapUntil(DKEY_MENU, [] { return fetch("CVEW") == STARTUP_MENU_VIEW_PRIORITY; }));
     EXPECT_EQ(markerShown(), 0u) << "start menu";
-    tap(DKEY_CURSOR_RIGHT);  // Normal
-    ASSERT_TRUE(eventually([] { return fetch("CVEW") == STARTUP_CHART_DISCLAIMER; }, 20000));
+    ASSERT_TRUE(
+        tapUntil(DKEY_CURSOR_RIGHT, [] { return fetch("CVEW") == STARTUP_CHART_DISCLAIMER; }));  // Normal
     EXPECT_EQ(markerShown(), 0u) << "chart disclaimer";
-    tap(DKEY_EXIT);  // the disclaimer accepted
-    ASSERT_TRUE(eventually([] { return fetch("CMNU") == QUICK_SETUP_MENU; }, 20000));
+    // The disclaimer accepted.
+    ASSERT_TRUE(tapUntil(DKEY_EXIT, [] { return fetch("CMNU") == QUICK_SETUP_MENU; }));
     EXPECT_EQ(markerShown(), 0u) << "quick set-up over view " << fetch("CVEW") << " drawn "
                                  << T_VIEW_eCurrentLayer();
-    tap(DKEY_EXIT);  // the quick set-up closed
-    ASSERT_TRUE(eventually([] { return fetch("SQCD") == 1 && fetch("CCST") == STATE_NORMAL_RUN; }));
+    // The quick set-up closed.
+    ASSERT_TRUE(tapUntil(DKEY_EXIT, [] { return fetch("SQCD") == 1 && fetch("CCST") == STATE_NORMAL_RUN; }));
     EXPECT_EQ(markerShown(), 0u) << "first view " << fetch("CVEW");
 
     // A receiver with a fix: the chart panes of the split views draw around the boat. Without one
@@ -147,8 +157,8 @@ TEST_F(WholePage, EveryViewOfANormalStartPaintsTheWholePage) {
     ASSERT_TRUE(eventually([] { return T_VIEW_eCurrentLayer() == SONAR_VIEW_PRIORITY; }));
     T_MESSAGEBOX_vSetupBasicMessage("Whole page", 2);
     EXPECT_EQ(markerShown(), 0u) << "message box";
-    tap(DKEY_MENU);
-    ASSERT_TRUE(eventually([] { return fetch("CMNU") == MAIN_MENU || fetch("CMNU") == ESKERRIT_MENU; }));
+    ASSERT_TRUE(
+        tapUntil(DKEY_MENU, [] { return fetch("CMNU") == MAIN_MENU || fetch("CMNU") == ESKERRIT_MENU; }));
     EXPECT_EQ(markerShown(), 0u) << "menu " << fetch("CMNU");
     // The views as they stand now: those the first transducer brought late are not in the list above.
     const std::vector<LAYER_ID> before = views();
