@@ -1,11 +1,13 @@
 // Depth colouring of tile palettes: shades, the highlight band, contour lines, the lake level
 // offset, overlay transparency and the free palette entries.
 
+#include "lakechart/qmk_colors.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "lakechart/qmk_colors.h"
+#include "fixtures/saved_globals.h"
 #include "lakechart/qmk_setup.h"
 
 namespace {
@@ -27,6 +29,9 @@ CL_RGBQUAD symbol(int id, U8 blue = 254) {
 class DepthColours : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_saved.Keep(DepthOffset, DepthFactor, ShowDepthColors, ShowContourLines, HighlightDepth,
+                     HighlightDepthRange, ShowHazardAreas, HazardDepth, g_bRenderingOverlay, g_eLayerType,
+                     minsym, maxsym, SymDep);
         DepthOffset = 0;
         DepthFactor = 4;
         ShowDepthColors = 1;
@@ -40,17 +45,11 @@ protected:
         // Symbols 10..: lines at 0, 2, 4, 6, 20; areas 10-16, 10-15, 25-30, 1-3.
         minsym = 10;
         maxsym = 18;
-        const SYMDEP table[] = {{0, 0}, {2, 0}, {4, 0}, {6, 0}, {20, 0}, {10, 16}, {10, 15}, {25, 30}, {1, 3}};
+        const SYMDEP table[] = {{0, 0},   {2, 0},   {4, 0},   {6, 0}, {20, 0},
+                                {10, 16}, {10, 15}, {25, 30}, {1, 3}};
         for (int i = 0; i < 9; i++) SymDep[i] = table[i];
     }
-    void TearDown() override {
-        minsym = 0;
-        maxsym = -1;
-        DepthFactor = 1;
-        HighlightDepthRange = 5;
-        ShowHazardAreas = 1;
-        ShowContourLines = ShowDepthColors = HighlightDepth = 0;
-    }
+    tessix_test::SavedGlobals m_saved;
     U32 converted(int id) {
         CL_RGBQUAD q = symbol(id);
         ConvertVlaneColors(1, &q);
@@ -131,15 +130,23 @@ TEST_F(DepthColours, MarkersPlainColoursAndOverlays) {
         int layer, overlay;
         std::vector<U32> expected;  // standard, high definition, plain, kept, white, marked, land
     } cases[] = {
-        {0, 0, {value(StandardResColor), value(OrvidaColor), value(plain), value(kept), value(white), value(marked),
-                value(DepthOffsetColor)}},
-        {1, 1, {value(StandardResColor), value(OrvidaColor), transparent, value(kept), transparent, transparent,
-                value(DepthOffsetColor)}},
+        {0,
+         0,
+         {value(StandardResColor), value(OrvidaColor), value(plain), value(kept), value(white), value(marked),
+          value(DepthOffsetColor)}},
+        {1,
+         1,
+         {value(StandardResColor), value(OrvidaColor), transparent, value(kept), transparent, transparent,
+          value(DepthOffsetColor)}},
         {2, 1, {transparent, transparent, transparent, value(kept), transparent, transparent, transparent}},
-        {2, 0, {value(StandardResColor), value(OrvidaColor), value(plain), value(kept), value(white), value(marked),
-                value(DepthOffsetColor)}},
-        {3, 1, {value(StandardResColorIn), value(OrvidaColorIn), value(plain), value(kept), value(white),
-                value(marked), value(symbol(11))}},
+        {2,
+         0,
+         {value(StandardResColor), value(OrvidaColor), value(plain), value(kept), value(white), value(marked),
+          value(DepthOffsetColor)}},
+        {3,
+         1,
+         {value(StandardResColorIn), value(OrvidaColorIn), value(plain), value(kept), value(white),
+          value(marked), value(symbol(11))}},
     };
     DepthOffset = -3;
     for (const Case& c : cases) {
@@ -147,7 +154,8 @@ TEST_F(DepthColours, MarkersPlainColoursAndOverlays) {
         g_bRenderingOverlay = c.overlay;
         CL_RGBQUAD p[] = {StandardResColorIn, OrvidaColorIn, plain, kept, white, marked, symbol(11)};
         EXPECT_EQ(ConvertVlaneColors(7, p), 1);
-        for (int i = 0; i < 7; i++) EXPECT_EQ(value(p[i]), c.expected[i]) << c.layer << "/" << c.overlay << " " << i;
+        for (int i = 0; i < 7; i++)
+            EXPECT_EQ(value(p[i]), c.expected[i]) << c.layer << "/" << c.overlay << " " << i;
     }
     // Water is transparent over layer type 2; highlight stays.
     g_eLayerType = 2;

@@ -13,6 +13,7 @@
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
 #include "fixtures/test_paths.h"
+#include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "runtime/fs.h"
@@ -65,11 +66,13 @@ void NavStore::vStartUnit() {
 }
 
 void NavStore::SetUp() {
+    m_saved.Keep(*T_NAV_GROUP_psState());
     vStartUnit();
     vRemoveGroupSlots();
 }
 
 void NavTree::SetUp() {
+    m_saved.Keep(*T_NAV_GROUP_psState());
     vStartUnit();
 }
 

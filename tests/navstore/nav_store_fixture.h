@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixtures/nav_files.h"
+#include "fixtures/saved_globals.h"
 #include "fixtures/test_runtime.h"
 #include "navstore/t_nav_twr.h"
 
@@ -41,6 +42,8 @@ protected:
     void vStartUnit();
 
     std::unique_ptr<tessix_test::TempDir> m_root, m_data;
+    // The waypoint manager's state, which exports and imports leave in their mode.
+    tessix_test::SavedGlobals m_saved;
 };
 
 // The store with its group tree, as the start-up leaves it on an empty data folder: the root
