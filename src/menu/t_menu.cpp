@@ -216,6 +216,7 @@ void T_MENU_vActivateQuickMenu(void) {
     registerLayer(QUICK_CONFIGURE_LAYER);
     U_KEYBOARD_bRegisterKeys(M_MENU, kQuickMenuKeys, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_CONTRAST);
     U_KEYBOARD_bRegisterKeys(M_MENU, KEYBIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_4, REGISTER_MENU);
+    log_me("menu: quick set-up open");
 }
 
 void T_MENU_vDoRemoveSingleCenteredMenu(void) {

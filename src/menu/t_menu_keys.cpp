@@ -631,6 +631,7 @@ void handleExit() {
     const ACTIVE_MENU before = s_activeMenu;
     if (before == QUICK_SETUP_MENU) {
         removeQuickSetup();
+        log_me("menu: quick set-up closed by EXIT");
         return goodTone();
     }
     MENU_ITEM* p = highlightedItem();

@@ -125,8 +125,7 @@ TEST_F(BaseMapOffer, NewerBaseMapOnACardShowsTheDialog) {
     ASSERT_TRUE(logged("eCurrentView 1,")) << "splash";
     // Past the start-up, the quick set-up of a first start closed: the sonar's page.
     ASSERT_TRUE(logged("eCurrentView ")) << "the first view";
-    ASSERT_TRUE(m_log.WaitEver(tessix_test::kUnitRuns, kOfferWait)) << m_log.Tail();
-    ASSERT_TRUE(exitTaken()) << m_log.Tail();
+    ASSERT_TRUE(tessix_test::LeaveQuickSetUp(*m_keys, m_log, kOfferWait)) << m_log.Tail();
     int share = -1;
     ASSERT_TRUE(
         eventually([&] { return !running() || ((share = grey()) >= 0 && share < 30); }, kOfferWait, 200))

@@ -98,10 +98,7 @@ protected:
         return tessix_test::PressUntilTaken(*m_keys, m_log, raw, effect) && logged(pattern, match);
     }
     // EXIT once the quick set-up of the first start is open, until the unit took it.
-    bool leaveQuickSetUp() {
-        return m_log.WaitEver(tessix_test::kUnitRuns, kRunWait) &&
-               tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_EXIT);
-    }
+    bool leaveQuickSetUp() { return tessix_test::LeaveQuickSetUp(*m_keys, m_log, kRunWait); }
 
     tessix_test::TempDir m_root, m_data;
     std::unique_ptr<tessix_test::KeyDevice> m_keys;

@@ -156,8 +156,7 @@ protected:
         vStart();
         ASSERT_TRUE(bFirstViewShown(kWait)) << m_screenWhy << "\n" << m_log.Text();
         if (!bFirstStart) return;
-        ASSERT_TRUE(m_log.WaitEver(tessix_test::kUnitRuns, kWait)) << m_log.Tail();
-        ASSERT_TRUE(tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_EXIT)) << m_log.Tail();
+        ASSERT_TRUE(tessix_test::LeaveQuickSetUp(*m_keys, m_log, kWait)) << m_log.Tail();
         ASSERT_TRUE(bFirstViewShown(30000)) << "without the quick set-up: " << m_screenWhy;
     }
 

@@ -108,10 +108,14 @@ protected:
     bool toSnapshotView() {
         if (!eventually([&] { return currentView() == 155 || currentView() == 45; }, kUnitWait, 25))
             return false;
-        if (!m_log.WaitEver(tessix_test::kUnitRuns, kUnitWait) || !press(DKEY_EXIT)) return false;
+        if (!tessix_test::LeaveQuickSetUp(*m_keys, m_log, kUnitWait)) return false;
         for (int i = 0; i < 20 && currentView() != 155; i++) {
             const int before = currentView();
-            if (!press(DKEY_VIEW)) return false;
+            // Until the view task says it switched: a click may be the last key's, come late.
+            m_log.Skip();
+            if (!tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_VIEW,
+                                              "T_VIEW_vSetBackgroundLayer: update CVEW to", false))
+                return false;
             eventually([&] { return currentView() != before; }, kUnitWait / 4, 25);
         }
         return currentView() == 155;

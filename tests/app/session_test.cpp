@@ -109,8 +109,7 @@ TEST_F(Session, StartViewsMenuCardsSnapshotAndPowerOff) {
     ASSERT_GE(standIn, 0) << "the first running view";
     // The card task leaves cards alone until the start-up is over.
     ASSERT_TRUE(exists("/mnt/mmc0/")) << "the card present at the start is mounted";
-    ASSERT_TRUE(m_log.WaitEver(tessix_test::kUnitRuns, kWait)) << m_log.Tail();
-    ASSERT_TRUE(press(DKEY_EXIT)) << "the quick set-up";
+    ASSERT_TRUE(tessix_test::LeaveQuickSetUp(*m_keys, m_log, kWait)) << "the quick set-up\n" << m_log.Tail();
     for (const char* view : {"eCurrentView 21,", "eCurrentView 22,"}) {
         if (standIn != 0) {
             ASSERT_TRUE(press(DKEY_VIEW)) << m_log.Tail();
