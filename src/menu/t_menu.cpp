@@ -168,6 +168,8 @@ void activateHotMenu() {
         showHotMenuRows(h.lastUsedMenuItem);
         updateStrings(h.pFirstItem);
         registerLayer(ESKERRIT_MENU_LAYER);
+        // For whoever drives the unit by its keys (a key click does not say which key it was for).
+        log_me("menu: hot menu of view %d open on row %d", (int)view, (int)s_activeMenuItemIndex);
     } else {
         activateMainMenu();
     }

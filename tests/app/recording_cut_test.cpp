@@ -169,11 +169,19 @@ TEST_F(RecordingCut, KilledRecordingsPlayBackEveryPingTheCardHolds) {
         char name[16];
         snprintf(name, sizeof name, "R%05d", r);
         const std::string folder = card() + "/RECORD/" + name;
-        // The hot menu's first item: "Start Recording".
-        ASSERT_TRUE(press(DKEY_MENU)) << tail();
+        // The hot menu's first item: "Start Recording". Pressed until the menu task says it opened
+        // the view's hot menu: a click may be the last VIEW's, come late, and RIGHT on the view's
+        // list of recordings would play the one shown.
+        m_log.Skip();
+        ASSERT_TRUE(
+            tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_MENU, "menu: hot menu of view 155 open", false))
+            << tail();
         // Right counts for nothing in the first half second of a hot menu.
         tessix_test::sleepMs(1000);
-        ASSERT_TRUE(press(DKEY_CURSOR_RIGHT)) << tail();
+        // Pressed until the card task made the recording's folder.
+        ASSERT_TRUE(m_keys->PressUntil(DKEY_CURSOR_RIGHT, [&] {
+            return std::filesystem::is_directory(folder);
+        })) << tail();
         // The simulated transducer is found some seconds into the start; pings come from then on.
         ASSERT_TRUE(eventually([&] { return anySon(folder); }, 2 * kUnitWait)) << "no pings recorded\n"
                                                                                << tail();
