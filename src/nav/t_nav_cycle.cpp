@@ -64,11 +64,15 @@ LegFlags navigationValues(POINT boat, U32 u32NavIndex) {
     LegFlags out;
     float offLimit, arrivalLimit, track, sog, heading, hdc;
     U32 dest = 0, cnc = 0, continuous = 0;
-    if (!bFloat("SNAO", &offLimit) || !bFloat("SNAA", &arrivalLimit) || !bU32("IDWP", &dest) ||
-        !bFloat("ITRK", &track) || !bFloat("ISOG", &sog, true) || !bFloat("IHDG", &heading, true) ||
-        !bU32("SNCM", &continuous) || !bU32("CCNC", &cnc))
-        return out;
-    if (bFloat("IHDC", &hdc)) heading = hdc;
+    {
+        // A leg begun by another task meanwhile is seen whole or not at all.
+        H_DATABASE_Hold hold;
+        if (!bFloat("SNAO", &offLimit) || !bFloat("SNAA", &arrivalLimit) || !bU32("IDWP", &dest) ||
+            !bFloat("ITRK", &track) || !bFloat("ISOG", &sog, true) || !bFloat("IHDG", &heading, true) ||
+            !bU32("SNCM", &continuous) || !bU32("CCNC", &cnc))
+            return out;
+        if (bFloat("IHDC", &hdc)) heading = hdc;
+    }
     POINT D;
     L_MUTEX_LockWait(RES_NAV_DATA);
     const WAYPOINT* pDest = T_NAV_pGetWaypoint((U16)dest);
@@ -91,7 +95,11 @@ LegFlags navigationValues(POINT boat, U32 u32NavIndex) {
     bool ace = arrivalLimit > dtg;
     bool ppd = A >= 90.0 && A <= 270.0;
     bool arrivalChecks = true;
-    if (continuous && u32NavIndex + 1 == s_CurrentRoute.nCount) {
+    // The route and the trip's state are changed under RES_NAV_DATA by the tasks that begin a navigation.
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    const U32 count = s_CurrentRoute.nCount;
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    if (continuous && u32NavIndex + 1 == count) {
         cnc = cnc || ace || ppd;
         ace = ppd = false;
         arrivalChecks = false;
@@ -111,6 +119,12 @@ LegFlags navigationValues(POINT boat, U32 u32NavIndex) {
     bU32("IOWP", &origin);
     const WAYPOINT* pOrigin = T_NAV_pGetWaypoint((U16)origin);
     const POINT O = pOrigin ? pOrigin->pt : POINT{0, 0};
+    const POINT owt = s_ptOWT;
+    const U32 timeOWT = s_u32TimeOWT;
+    U32 now = 0;
+    bU32("IDTM", &now);
+    if (s_u32NavStartTime == 0) s_u32NavStartTime = now;
+    const U32 navStart = s_u32NavStartTime;
     L_MUTEX_Unlock(RES_NAV_DATA);
 
     vPublishFloat("IDTF", dtf, D_DISTANCE);
@@ -126,17 +140,14 @@ LegFlags navigationValues(POINT boat, U32 u32NavIndex) {
     vPublishFloat("IVMG", vmg, D_SPEED);
 
     double T = 0, dmg = 0;
-    nv_RouteAngle(&s_ptOWT, &boat, &T);
+    nv_RouteAngle(&owt, &boat, &T);
     if (pLegDest) {
         double C = 0;
-        nv_RouteAngle(&s_ptOWT, &legDest, &C);
-        dmg = cos(fmod(C + 360.0 - T, 360.0) * kDegToRad) * T_NAV_fDistanceBetweenPoints(s_ptOWT, boat);
+        nv_RouteAngle(&owt, &legDest, &C);
+        dmg = cos(fmod(C + 360.0 - T, 360.0) * kDegToRad) * T_NAV_fDistanceBetweenPoints(owt, boat);
     }
-    U32 now = 0;
-    bU32("IDTM", &now);
-    if (s_u32NavStartTime == 0) s_u32NavStartTime = now;
-    H_DATABASE_bUpdateValueS32(FCC("IETM"), (S32)(now - s_u32NavStartTime), P_NORMAL);
-    const S32 t = (S32)(now - s_u32TimeOWT);
+    H_DATABASE_bUpdateValueS32(FCC("IETM"), (S32)(now - navStart), P_NORMAL);
+    const S32 t = (S32)(now - timeOWT);
     if (dmg > 5 && t > 5)
         vPublishFloat("ISMG", dmg / t, D_SPEED);
     else
@@ -261,6 +272,7 @@ void T_NAV_vHandleUpdateTimer(void) {
 
     U32 navIndex = 0;
     const bool navigating = bU32("INIP", &navIndex) && navIndex != 0;
+    L_MUTEX_LockWait(RES_NAV_DATA);
     if (navigating) {
         if (s_fDistTraveled < 0) {
             s_fDistTraveled = 0;
@@ -272,6 +284,7 @@ void T_NAV_vHandleUpdateTimer(void) {
     } else {
         s_fDistTraveled = -1.0f;
     }
+    L_MUTEX_Unlock(RES_NAV_DATA);
 
     const bool drift = bDrift(boat);
     const LegFlags leg = navigating ? navigationValues(boat, navIndex) : LegFlags{};

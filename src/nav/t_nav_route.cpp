@@ -8,8 +8,8 @@
 #include "menu/t_menu.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_internal.h"
-#include "navscreens/t_nav_group.h"
 #include "navscreens/t_nav_edit.h"
+#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -209,13 +209,19 @@ BOOLEAN T_NAV_bStartRouteWithWayptOrigin(U16 u16Waypoint, POINT ptOrigin) {
     const POINT dest = pDest->pt;
     L_MUTEX_Unlock(RES_NAV_DATA);
 
-    vWriteU32("INIP", 1);
+    {
+        // The navigation cycle runs in its own task and reads the leg in one look: a new destination
+        // seen with the last leg's track reads as passed at once, and its alarm ends the navigation.
+        // The leg is written whole before "INIP" says that it runs.
+        H_DATABASE_Hold hold;
+        vWriteU32("IARO", FALSE);
+        vWriteU32("IARA", TRUE);
+        vWriteU32("IOWP", start, D_WAYPOINT);
+        vWriteU32("IDWP", u16Waypoint, D_WAYPOINT);
+        vWriteFloat("ITRK", dBearing(ptOrigin, dest), D_HEADING);
+        vWriteU32("INIP", 1);
+    }
     if (bLiveMapState()) vWriteU32("CACL", FALSE);
-    vWriteU32("IARO", FALSE);
-    vWriteU32("IARA", TRUE);
-    vWriteU32("IOWP", start, D_WAYPOINT);
-    vWriteU32("IDWP", u16Waypoint, D_WAYPOINT);
-    vWriteFloat("ITRK", dBearing(ptOrigin, dest), D_HEADING);
     if (!s_bTrackEnable) {
         T_NAV_vUnregisterHotItemInViews(Clear_Current_Track, 0, NAV_VIEW_COUNT - 1);
         T_NAV_vUnregisterHotItemInViews(Save_Current_Track, 0, NAV_VIEW_COUNT - 1);

@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_actions.h"
 #include "nav/t_nav_internal.h"
 #include "nav_unit.h"
 #include "navstore/t_nav_nvram.h"
@@ -279,6 +281,37 @@ TEST_F(NavCycle, ManOverboardCountsUpWithoutRouteAlarms) {
     }
     EXPECT_TRUE(raised().empty());
     s_u16MOBWaypoint = NAV_NO_INDEX;
+}
+
+// A go-to begun by another task (the menu's) while the cycle runs: the cycle sees the new leg whole
+// or not at all. The new destination seen with the last leg's track reads as passed, and the
+// past-waypoint alarm that follows at once ends the navigation just begun.
+TEST_F(NavCycle, AGoToBegunMeanwhileIsNotPassedAtOnce) {
+    WAYPOINT w{};
+    w.u8Status = WPT_STATUS_WAYPOINT;
+    w.u32DateTime = 1;
+    w.pt = pointOf(33.95, -84.05);  // behind the boat on the first leg
+    w.sName[0] = 'D';
+    const U16 behind = T_NAV_nAddWaypoint(&w, FALSE);
+    steer(leg.azimuth, 2.0);
+    boatAt(pt[0]);
+    raised();
+    std::atomic<bool> stop{false};
+    tessix_test::TaskRunner cycles(tessix_test::kTestTasks[0], [&stop] {
+        while (!stop) T_NAV_vHandleUpdateTimer();
+    });
+    std::vector<ALARM_PRIORITY> alarms;
+    for (int i = 0; i < 300; i++) {
+        // Each go-to turns the track round: ahead to B, back to the point behind.
+        const U16 dest = i % 2 ? wp[1] : behind;
+        tessix_test::vRunAsTask(tessix_test::kTestTasks[1],
+                                [dest, this] { EXPECT_TRUE(T_NAV_bStartRouteWithWayptOrigin(dest, pt[0])); });
+        for (ALARM_PRIORITY a : raised())
+            if (a != NAV_UI_ALARM) alarms.push_back(a);
+    }
+    stop = true;
+    cycles.Join();
+    EXPECT_TRUE(alarms.empty()) << alarms.size() << " alarms, the first " << alarms.front();
 }
 
 TEST_F(NavCycle, NoPositionNoCycle) {
