@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <cmath>
 
 #include "graphics/g_box.h"
 #include "graphics/g_icon.h"
@@ -427,7 +428,9 @@ void T_INFO_vDrawInfoLayer_Instrumentation_ChartInstrumentView(BITMAP* pBitmap,
         bool tape = true;
         if (fetchU32(FCC("SUHD")) == U_DEG_MAGNETIC) {
             float variation = 0;
-            if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &variation)) {
+            BOOLEAN known = FALSE;
+            if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &variation, &known) || !known ||
+                !std::isfinite(variation)) {
                 tape = false;
                 skipScale = true;
             } else {

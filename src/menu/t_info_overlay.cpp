@@ -181,7 +181,9 @@ bool rowCourse(const Pen& p, POINT at) {
     if (fetchU32(FCC("SUHD")) == U_DEG_MAGNETIC) {
         unit = "\272m";
         float variation = 0;
-        if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &variation)) {
+        BOOLEAN known = FALSE;
+        // A variation gone stale with the fix that gave it is no variation.
+        if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &variation, &known) || !known || !std::isfinite(variation)) {
             snprintf(text, sizeof text, "---");
         } else {
             double c = fmod((double)v + 360.0 - variation, 360.0);

@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <cmath>
 #include <initializer_list>
 
 #include "base/u_nav.h"
@@ -207,7 +208,9 @@ void format(FOURCHARID fcid, DB_DATA_TYPE value, DATA_TYPE type, bool noTenths, 
                 const UNIT_TYPE u = H_DATABASE_CurrentUnits(type);
                 if (u == U_DEG_MAGNETIC) {
                     float variation = 0;
-                    if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &variation)) {
+                    BOOLEAN known = FALSE;
+                    if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &variation, &known) || !known ||
+                        !std::isfinite(variation)) {
                         snprintf(r.narrow, sizeof r.narrow, "%s", kDashes);
                         return;
                     }

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "fixtures/test_clock.h"
 #include "graphics/canvas.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -331,8 +332,16 @@ TEST_F(Layers, MagneticHeadingWithoutVariationDropsTapeAndScale) {
     setU32("SDBO", DATA_BOXES_OFF);
     setU32("SUHD", U_DEG_MAGNETIC);
     setFloat("IHDG", 90.0f, D_HEADING);
-    for (const bool variation : {false, true}) {
-        if (variation) setFloat("IMGV", 10.0f, D_HEADING);
+    enum Variation { MISSING, STALE, KNOWN };
+    tessix_test::TestClock clock;
+    for (const Variation kind : {MISSING, STALE, KNOWN}) {
+        const bool variation = kind == KNOWN;
+        if (kind == STALE) {
+            // Written with the fix's time-out and left to expire, as when the fix that gave it went.
+            H_DATABASE_bUpdateEverythingFloat(FCC("IMGV"), 10.0f, P_NORMAL, D_HEADING, nullptr, 1);
+            clock.advance(2000);
+        }
+        if (kind == KNOWN) setFloat("IMGV", 10.0f, D_HEADING);
         Canvas canvas(800, 480, kBackground);
         WINDOW_SPECIFICATION s = spec(CHART_INSTRUMENT_VIEW_PRIORITY);
         T_INFO_vDrawInfoLayer_Instrumentation_ChartInstrumentView(canvas.bitmap(), &s);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "fixtures/test_clock.h"
 #include "graphics/canvas.h"
 #include "graphics/g_color.h"
 #include "graphics/g_icon.h"
@@ -155,16 +156,28 @@ TEST_F(Overlays, DistanceToGoTakesTheUnitOfTheDistanceSetting) {
 TEST_F(Overlays, MagneticCourseNeedsTheVariation) {
     setU32("SUHD", U_DEG_MAGNETIC);
     setFloat("IHDG", 5.0f, D_HEADING);
-    Canvas without(800, 480, kBackground), expected(800, 480, kBackground);
-    T_INFO_vDrawChartDataBoxOverlay(without.bitmap(), CHART_VIEW_PRIORITY);
-    expectLine(expected.bitmap(), {10, 13}, {{"---", 44}, {"\272m", 21}}, entry(32), entry(35));
-    expectSame(without, expected, "no variation");
-
-    setFloat("IMGV", 5.4f, D_HEADING);  // 359.6 shows as 0
-    Canvas with(800, 480, kBackground), expectedWith(800, 480, kBackground);
-    T_INFO_vDrawChartDataBoxOverlay(with.bitmap(), CHART_VIEW_PRIORITY);
-    expectLine(expectedWith.bitmap(), {10, 13}, {{"0", 44}, {"\272m", 21}}, entry(32), entry(35));
-    expectSame(with, expectedWith, "variation");
+    enum Variation { NONE, STALE, KNOWN };
+    struct Case {
+        Variation variation;
+        const char* course;
+    } const kCases[] = {
+        {NONE, "---"},
+        {STALE, "---"},  // left invalid when the fix that gave it went: the course is not turned by it
+        {KNOWN, "0"},    // 359.6 shows as 0
+    };
+    tessix_test::TestClock clock;
+    for (const Case& c : kCases) {
+        if (c.variation == STALE) {
+            // Written with the fix's time-out and left to expire.
+            H_DATABASE_bUpdateEverythingFloat(FCC("IMGV"), 5.4f, P_NORMAL, D_HEADING, nullptr, 1);
+            clock.advance(2000);
+        }
+        if (c.variation == KNOWN) setFloat("IMGV", 5.4f, D_HEADING);
+        Canvas drawn(800, 480, kBackground), expected(800, 480, kBackground);
+        T_INFO_vDrawChartDataBoxOverlay(drawn.bitmap(), CHART_VIEW_PRIORITY);
+        expectLine(expected.bitmap(), {10, 13}, {{c.course, 44}, {"\272m", 21}}, entry(32), entry(35));
+        expectSame(drawn, expected, std::string("variation ") + std::to_string(c.variation));
+    }
 }
 
 TEST_F(Overlays, NothingWithTheBoxesOff) {

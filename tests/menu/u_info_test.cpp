@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/u_wstring.h"
+#include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "graphics/g_fonts.h"
 #include "graphics/g_string.h"
@@ -190,6 +191,13 @@ TEST_F(InfoFormat, MagneticHeadingNeedsTheVariation) {
     const char* units = nullptr;
     EXPECT_EQ(format(FCC("IHDG"), &units), "---");
     EXPECT_STREQ(units, "");
+    {
+        // Written with the fix's time-out and left to expire, as when the fix that gave it went.
+        tessix_test::TestClock clock;
+        H_DATABASE_bUpdateEverythingFloat(FCC("IMGV"), 10.0f, P_NORMAL, D_FLOAT, nullptr, 1);
+        clock.advance(2000);
+        EXPECT_EQ(format(FCC("IHDG"), &units), "---") << "a stale variation";
+    }
     setFloat(FCC("IMGV"), 10.0f, D_FLOAT);
     EXPECT_EQ(format(FCC("IHDG"), &units), "035");
     EXPECT_EQ(units, Degrees_M[0]);
