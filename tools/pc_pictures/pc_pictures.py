@@ -114,7 +114,7 @@ def main():
         unit.shot(os.path.join(out, "pc-chart.png"), settle=12)
         unit.press_until("mark", CLICK)
         unit.view(21)
-        unit.shot(os.path.join(out, "pc-sonar.png"), settle=8)
+        unit.shot(os.path.join(out, "pc-sonar.png"), settle=20)
         # MENU twice: the main menu.
         unit.view(41, key="view")
         unit.press_until("menu", CLICK)
