@@ -238,6 +238,15 @@ JubFeaturePtr JubFeatureDefinitionTable::plainFeature(UInt32 d, const JubFeature
     return m_plainFeatures[d];
 }
 
+JubFeaturePtr JubFeatureDefinitionTable::heldPlainFeature(int n, const JubViewOptions* viewOptions) {
+    JubFeatureStruct record;
+    if (m_tileRecordsCached || !readRecord(n, record)) return JubFeaturePtr();
+    const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
+    // A hidden one may still be cached, and then passes: the cache decides.
+    if (!definition || (viewOptions && viewOptions->filterFeature(definition.data()))) return JubFeaturePtr();
+    return plainFeature(record.m_vectorSourceIndex & 0xFFFFFF, definition);
+}
+
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions* viewOptions,
                                                      bool cachePlain) {
     if (!m_featureTableFilePtr) throw JubException("Feature table file missing");
@@ -302,9 +311,17 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
+        // A tile holding its features takes a plain one from its record, without the cache, which
+        // would give it the same feature.
+        JubFeaturePtr feature = features ? heldPlainFeature(n, viewOptions) : JubFeaturePtr();
+        if (feature) {
+            filteredObjects.push_back(objects[i]);
+            features->push_back(std::move(feature));
+            continue;
+        }
         const JubFeaturePtr* hit = m_featureCache.object(n);
         // An ENC tile (no features held) finds its chart features in the cache afterwards.
-        JubFeaturePtr feature = hit ? *hit : _getFeature(n, viewOptions, !features);
+        feature = hit ? *hit : _getFeature(n, viewOptions, !features);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) features->push_back(std::move(feature));
@@ -318,6 +335,7 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
                                                  const JubViewOptions* viewOptions,
                                                  std::vector<JubFeaturePtr>* features) {
     QMutexLocker lock(&m_mutex);
+    m_tileRecordsCached = true;
     QDataStream stream(attributeValues);
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;

@@ -154,6 +154,10 @@ private:
     // hold nothing of their own. Null for a definition with attributes, and for one whose features
     // prepare S-52 drawing, which they keep per object.
     JubFeaturePtr plainFeature(UInt32 d, const JubFeatureDefinitionPtr& definition);
+    // Feature n's plain feature for a tile that holds its features, told by its record alone; null
+    // when it has none, viewOptions hide it, the record cannot be read (the cache and _getFeature
+    // decide then), or tiles' own records have been cached, which may name n otherwise.
+    JubFeaturePtr heldPlainFeature(int n, const JubViewOptions* viewOptions);
     // Null when the index names no definition.
     const JubFeatureDefinitionPtr& checkedDefinition(UInt32 vectorSourceIndex) const;
     // featureRecord under the mutex.
@@ -172,6 +176,7 @@ private:
     // By definition: 0 not looked at yet, 1 plain (its feature in m_plainFeatures), 2 not.
     std::vector<char> m_plainKind;
     std::vector<JubFeaturePtr> m_plainFeatures;
+    bool m_tileRecordsCached = false;
     JubDictionaryPtr m_encDictionary;
     QMutex m_mutex;
 
