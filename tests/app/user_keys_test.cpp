@@ -2,7 +2,7 @@
 // its key device: what a key opens is read from the menu task's open menu, the list the screen
 // draws. GO TO while navigating offers to cancel the navigation; MENU while a recording runs
 // opens the hot menu that stops it (the menu that started it closed with its chosen row); a key
-// pressed while a note is up does its own work.
+// pressed while a note is up does its own work; a long MARK without a card marks one waypoint.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,12 +18,14 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "menu/t_menu.h"
+#include "navstore/t_nav_twr.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "sensors/t_alarm.h"
+#include "storage/t_mmc.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
@@ -118,6 +120,9 @@ protected:
             << "alarm " << T_ALARM_eShownAlarm();
     }
 
+    // The stored waypoints, temporary ones left out.
+    static S32 waypoints() { return T_NAV_TWR_nGetWaypointCount(); }
+
     void toView(LAYER_ID v) {
         T_VIEW_vWriteCurrentView(v);
         ASSERT_TRUE(eventually([v] { return T_VIEW_eCurrentLayer() == v; }, kKeysWait)) << "view " << v;
@@ -203,6 +208,41 @@ TEST_F(UserKeys, AKeyPressedWhileANoteIsUpDoesItsWork) {
             << "alarm " << T_ALARM_eShownAlarm();
         tessix_test::sleepMs(600);  // a menu takes its first half second for nothing
     }
+}
+
+// A long MARK saves the screen; with no card to take it the unit says so and marks a plain waypoint
+// at the boat instead: one for the press, its release marking nothing of its own.
+TEST_F(UserKeys, LongMarkWithoutACardMarksOneWaypoint) {
+    settled();
+    toView(CHART_VIEW_PRIORITY);
+    std::filesystem::remove_all(m_root.path() + "/dev/mmcblk0");
+    ASSERT_TRUE(eventually([] { return keyValue("CSD0", TRUE) == FALSE; }, kKeysWait)) << "the card out";
+    const S32 before = waypoints();
+    m_keys->Press(DKEY_MARK);
+    ASSERT_TRUE(tessix_test::WaitKeyScanned(DKEY_MARK, TRUE));
+    // Held until the snapshot has been tried: only the long press marks while the key is down.
+    const bool marked = eventually([before] { return waypoints() == before + 1; }, kKeysWait);
+    // Let go once the boat has moved on, where a mark on the release would be a new waypoint.
+    S32 markedAt = 0;
+    H_DATABASE_bFetchS32(FCC("ILAT"), &markedAt);
+    const bool moved = eventually(
+        [markedAt] {
+            S32 lat = markedAt;
+            return H_DATABASE_bFetchS32(FCC("ILAT"), &lat) && lat != markedAt;
+        },
+        kKeysWait);
+    m_keys->Release(DKEY_MARK);
+    ASSERT_TRUE(tessix_test::WaitKeyScanned(DKEY_MARK, FALSE));
+    ASSERT_TRUE(marked) << "waypoints " << waypoints() << ", " << before << " before";
+    ASSERT_TRUE(moved) << "the boat moves on";
+    EXPECT_EQ(T_MMC_eSaveStatus(), NO_MMC) << "the notice says no card";
+
+    // The navigation task takes its keys in turn: once ZOOM IN has changed the scale, the release of
+    // MARK before it has been handled too.
+    const U32 scale = keyValue("SNCS");
+    ASSERT_TRUE(pressUntil(
+        DKEY_ZOOM_IN, [scale] { return keyValue("SNCS") != scale; }, 3, kKeysWait / 3));
+    EXPECT_EQ(waypoints(), before + 1) << "the release marked too";
 }
 
 }  // namespace
