@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/app_main.h"
 #include "runtime/l_log.h"
 #include "runtime/l_task.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     BENCH_vInstallTaskEntries();
     opt_nolog = TRUE;
     LSVC_vInitObjects();
+    MAIN_vRegisterHooks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -10,6 +10,7 @@
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_3d.h"
+#include "charttask/t_chart_task.h"
 #include "history/t_n_history_task.h"
 #include "nav/t_nav_main.h"
 #include "navscreens/t_nav_edit.h"
@@ -132,6 +133,14 @@ void MAIN_vStartupTaskInitialized(void) {
     s_startupCond.notify_all();
 }
 
+void MAIN_vRegisterHooks(void) {
+    T_N_HISTORY_vRegisterHooks();
+    T_NAV_vRegisterHooks();
+    T_NAV_EDIT_vRegisterHooks();
+    U_CHART_GENERIC_vRegisterHooks();
+    T_CHART_vRegisterHooks();
+}
+
 void MAIN_vStart(void) {
     srand((unsigned)time(nullptr));
     static const H_PLATFORM_CHART_STEPS kChartSteps = {U_CHART_CACHE_vInit, plt_InstallPatternsAndBitmaps,
@@ -140,12 +149,7 @@ void MAIN_vStart(void) {
     H_PLATFORM_vSetup();
 
     MAIN_vBindMailboxes();
-    // What lower folders call back in upper ones is handed down before any task can call it
-    // (docs/architecture.md, "Layers").
-    T_N_HISTORY_vRegisterHooks();
-    T_NAV_vRegisterHooks();
-    T_NAV_EDIT_vRegisterHooks();
-    U_CHART_GENERIC_vRegisterHooks();
+    MAIN_vRegisterHooks();
     U_CONVERT_vInitialiseConversionUtility();
     LS_sync_vInit();
 

@@ -15,6 +15,12 @@ void MAIN_vStartupTaskInitialized(void);
 // The standing mailbox-to-semaphore bindings; Main makes them before any task runs.
 void MAIN_vBindMailboxes(void);
 
+// Has every upper folder hand down the functions that lower folders call back (the hooks of
+// docs/architecture.md, "Layers"). MAIN_vStart calls it before any task starts; the test programs,
+// the corpus replays, the benchmarks and the tools that run the unit's code call it at their start,
+// so that the code runs there as in the unit. Idempotent.
+void MAIN_vRegisterHooks(void);
+
 // Initialises the settings database, then MAIN_vStart, then sleeps for ever.
 void Main(void);
 // Main's work after the settings database is initialised: the platform set-up, the mailbox

@@ -11,7 +11,6 @@
 #include "base/u_file.h"
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic.h"
-#include "charttask/t_chart.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -126,18 +125,18 @@ bool bLoadDirectory(CHARTCONFIG2* entry, MAPDIRECTORY2** directory) {
     if (ok) {
         // Each carve is rounded up to 8 bytes.
         const U64 bytes = sizeof(MAPDIRECTORY2) + (U64)l.iCount * sizeof(MAPHEADER2) + 16;
-        if (bytes > T_CHART_u32ChartMemoryLeft()) {
+        if (bytes > U_CHART_GENERIC_u32ChartMemoryLeft()) {
             log_me("chart in slot %d lists %d maps, more than the chart memory holds: skipped",
                    entry->iChartId, l.iCount);
             ok = false;
         }
     }
     if (ok) {
-        l.psDirectory = static_cast<MAPDIRECTORY2*>(T_CHART_pvMalloc(sizeof(MAPDIRECTORY2)));
+        l.psDirectory = static_cast<MAPDIRECTORY2*>(U_CHART_GENERIC_pvChartMalloc(sizeof(MAPDIRECTORY2)));
         l.psDirectory->iNumOfMaps = 0;
         l.psDirectory->iMaxMaps = l.iCount;
-        l.psDirectory->sMapHeader =
-            static_cast<MAPHEADER2*>(T_CHART_pvMalloc((U32)((U64)l.iCount * sizeof(MAPHEADER2))));
+        l.psDirectory->sMapHeader = static_cast<MAPHEADER2*>(
+            U_CHART_GENERIC_pvChartMalloc((U32)((U64)l.iCount * sizeof(MAPHEADER2))));
         ok = U_CHART_CACHE_bRunWithRecovery(vLoadMaps, &l);
     }
     if (!ok) {

@@ -11,7 +11,6 @@
 #include "base/u_nav.h"
 #include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic_priv.h"
-#include "charttask/t_chart.h"
 #include "menu/t_info_layers.h"
 #include "menu/t_messagebox.h"
 #include "platform/dd_path.h"
@@ -23,6 +22,7 @@
 #include "runtime/l_mutex.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
+#include "runtime/u_hook.h"
 #include "view/t_nav_view.h"
 
 std::atomic<U32> s_ChartInstanceType{CSM_VOSSARTBASEMAP};
@@ -76,17 +76,17 @@ void closeLake() {
 bool carveBuffers(U32 u32Heap, U32 u32Bitmap) {
     const U64 need = (s_pucHeap && s_u32HeapSize >= u32Heap ? 0 : u32Heap + 8ull) +
                      (s_pucBitmap && s_u32BitmapSize >= u32Bitmap ? 0 : u32Bitmap + 8ull);
-    if (need > T_CHART_u32ChartMemoryLeft()) {
+    if (need > U_CHART_GENERIC_u32ChartMemoryLeft()) {
         log_me("[%d]%s: chart memory has %u bytes, the lake chart needs %llu more", __LINE__, __func__,
-               (unsigned)T_CHART_u32ChartMemoryLeft(), (unsigned long long)need);
+               (unsigned)U_CHART_GENERIC_u32ChartMemoryLeft(), (unsigned long long)need);
         return false;
     }
     if (!s_pucHeap || s_u32HeapSize < u32Heap) {
-        s_pucHeap = static_cast<U8*>(T_CHART_pvMalloc(u32Heap));
+        s_pucHeap = static_cast<U8*>(U_CHART_GENERIC_pvChartMalloc(u32Heap));
         s_u32HeapSize = u32Heap;
     }
     if (!s_pucBitmap || s_u32BitmapSize < u32Bitmap) {
-        s_pucBitmap = static_cast<U8*>(T_CHART_pvMalloc(u32Bitmap));
+        s_pucBitmap = static_cast<U8*>(U_CHART_GENERIC_pvChartMalloc(u32Bitmap));
         s_u32BitmapSize = u32Bitmap;
     }
     return true;
@@ -240,6 +240,37 @@ double U_CHART_GENERIC_dMetresPerPixel(S32 s32CenterY, S32 nPixelsPerMMM) {
     const double s = (double)U_NAV_u16ScalingMMPerKm(s32CenterY);
     if (s <= 0 || nPixelsPerMMM == 0) return 0;
     return (1024.0 / s) * 1048576.0 / (double)nPixelsPerMMM;
+}
+
+namespace {
+U_HOOK<void*(U32)> s_ChartMalloc;
+U_HOOK<U32()> s_ChartMemoryLeft;
+U_HOOK<BOOLEAN()> s_ChartCheckpoint;
+U_HOOK<BOOLEAN()> s_ChartAbortRequested;
+}  // namespace
+
+void U_CHART_GENERIC_vSetChartTaskHooks(void* (*pfnMalloc)(U32 nBytes), U32 (*pfnMemoryLeft)(void),
+                                        BOOLEAN (*pfnCheckpoint)(void), BOOLEAN (*pfnAbortRequested)(void)) {
+    s_ChartMalloc.vSet(pfnMalloc);
+    s_ChartMemoryLeft.vSet(pfnMemoryLeft);
+    s_ChartCheckpoint.vSet(pfnCheckpoint);
+    s_ChartAbortRequested.vSet(pfnAbortRequested);
+}
+
+void* U_CHART_GENERIC_pvChartMalloc(U32 nBytes) {
+    return s_ChartMalloc(nBytes);
+}
+
+U32 U_CHART_GENERIC_u32ChartMemoryLeft(void) {
+    return s_ChartMemoryLeft();
+}
+
+BOOLEAN U_CHART_GENERIC_bChartCheckpoint(void) {
+    return s_ChartCheckpoint();
+}
+
+BOOLEAN U_CHART_GENERIC_bChartAbortRequested(void) {
+    return s_ChartAbortRequested();
 }
 
 void U_CHART_GENERIC_vRegisterHooks(void) {

@@ -35,6 +35,18 @@ constexpr U32 U_CHART_GENERIC_STATUS_NO_SOURCE = 0x8100u;
 // calls it before any task starts.
 void U_CHART_GENERIC_vRegisterHooks(void);
 
+// The chart display task's chart memory, render checkpoint and abort request, which the chart sources
+// carve their buffers from, call between layers and poll while a library draws (T_CHART_pvMalloc,
+// T_CHART_u32ChartMemoryLeft, T_CHART_bCheckpointDetailed, T_CHART_bAbortDetailedRender; their
+// promises hold): the chart task hands them down before any task starts (T_CHART_vRegisterHooks).
+// Unset, nothing is left to carve (0), the checkpoint goes on and no abort is asked (FALSE).
+void U_CHART_GENERIC_vSetChartTaskHooks(void* (*pfnMalloc)(U32 nBytes), U32 (*pfnMemoryLeft)(void),
+                                        BOOLEAN (*pfnCheckpoint)(void), BOOLEAN (*pfnAbortRequested)(void));
+void* U_CHART_GENERIC_pvChartMalloc(U32 nBytes);
+U32 U_CHART_GENERIC_u32ChartMemoryLeft(void);
+BOOLEAN U_CHART_GENERIC_bChartCheckpoint(void);
+BOOLEAN U_CHART_GENERIC_bChartAbortRequested(void);
+
 // --- Mode ---
 U_CHART_GENERIC_CHART_SOURCE_MODE U_CHART_GENERIC_eGetChartSourceMode(void);
 BOOLEAN U_CHART_GENERIC_bIsChartZadavezor(void);

@@ -9,7 +9,6 @@
 #include "base/u_nav_view.h"
 #include "chartsource/u_chart_generic.h"
 #include "chartsource/u_chart_generic_priv.h"
-#include "charttask/t_chart_render.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -87,7 +86,7 @@ void U_CHART_GENERIC_vPaletteToRGB565(const ClBitmap* pSource, const ClPalette* 
 }
 
 int U_CHART_GENERIC_bAbortCallBack_Tarnmark(ClChartInstance*, void*) {
-    return T_CHART_bAbortDetailedRender() ? 1 : 0;
+    return U_CHART_GENERIC_bChartAbortRequested() ? 1 : 0;
 }
 
 U32 U_CHART_GENERIC_vRenderChart_Tarnmark(NAV_VIEW_INFO* pNVI, BOOLEAN bRight) {
@@ -166,7 +165,7 @@ U32 U_CHART_GENERIC_vRenderChart_Tarnmark(NAV_VIEW_INFO* pNVI, BOOLEAN bRight) {
     }
     const ClError rc = lake.ClRenderChart(t.pXQInstance, &p, &t.clBitmap, U_CHART_GENERIC_bAbortCallBack_Tarnmark, nullptr);
     if (rc == clError_ChartRenderAbort) {
-        T_CHART_bCheckpointDetailed();
+        U_CHART_GENERIC_bChartCheckpoint();
         return U_CHART_GENERIC_STATUS_NO_SOURCE;
     }
     // The library draws the picture before it loads the card's fonts: a card without a usable font

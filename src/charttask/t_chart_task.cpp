@@ -573,6 +573,11 @@ void T_CHART_vHandleMail(BOOLEAN bDetailedRenderInProgress) {
     }
 }
 
+void T_CHART_vRegisterHooks(void) {
+    U_CHART_GENERIC_vSetChartTaskHooks(T_CHART_pvMalloc, T_CHART_u32ChartMemoryLeft,
+                                       T_CHART_bCheckpointDetailed, T_CHART_bAbortDetailedRender);
+}
+
 void T_CHART_vMain(void) {
     log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
     if (H_DATABASE_bUpdateEverythingU32(FCC("TCRT"), M_CHART, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT))

@@ -3,7 +3,6 @@
 #include <math.h>
 
 #include "history/cursor_fixture.h"
-#include "nav/t_nav.h"
 
 namespace {
 
@@ -25,17 +24,11 @@ class Readouts : public CursorTest {
 protected:
     void SetUp() override {
         CursorTest::SetUp();
-        // The distance and bearing are the navigation task's readouts, handed down as in the unit.
-        T_N_HISTORY_vSetCursorDistanceHook(T_NAV_vUpdateCursorDistAndBearing);
         for (const char* k : {"ICCD", "ICDP", "ICTD", "ICND"})
             H_DATABASE_bUpdateValueFloat(history_test::fourcc(k), kUnset, P_NORMAL);
         for (const char* k : {"ICPX", "ICPY", "ICLN", "ICLT"})
             H_DATABASE_bUpdateValueS32(history_test::fourcc(k), -1, P_NORMAL);
         L_SEMA_SetPending(SEMA_VIEW_UPDATE);
-    }
-    void TearDown() override {
-        T_N_HISTORY_vSetCursorDistanceHook(nullptr);
-        CursorTest::TearDown();
     }
     static TSU_STORE_COLUMN& column(BEAM b, U32 i) { return g_sHistory.TSUStore[b].aTsuStore[i]; }
     static void putColumn(BEAM b, U32 i, float depth, S32 lon, S32 lat, bool valid = true,

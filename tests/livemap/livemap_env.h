@@ -21,14 +21,11 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "lakechart/cl_utm.h"
-#include "livemap/t_quarvis_live_hooks.h"
 #include "livemap/u_datafilemng.h"
 #include "livemap/u_datafilemng_format.h"
 #include "livemap/u_datafilemng_internal.h"
 #include "livemap/u_shorelineextractor.h"
 #include "livemap/u_socialdatamng.h"
-#include "nav/t_nav.h"
-#include "nav/t_nav_livemenus.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 
@@ -55,9 +52,6 @@ protected:
         U_DATAFILEMNG_vSetUseFlatruleCard(0);
         U_DATAFILEMNG_vSetUsePelliskData(0);
         U_DATAFILEMNG_vSetUseQzpcData(0);
-        // The navigation task's GPS state and layer menus, handed down as in the unit.
-        T_QUARVIS_LIVE_vSetNavHooks(T_NAV_bGPSDetected, T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu,
-                                    T_NAV_vUpdateQuarvis_Live_LayerMenu);
     }
     void TearDown() override {
         DataFileMng_Struct& m = DataFileMng;
@@ -67,7 +61,6 @@ protected:
         if (m.dp) FS_CloseDir(m.dp);
         m.dp = nullptr;
         U_DATAFILEMNG_vSetSimulationMode(FALSE);
-        T_QUARVIS_LIVE_vSetNavHooks(nullptr, nullptr, nullptr);
         opt_nolog = FALSE;
     }
 

@@ -87,11 +87,7 @@ protected:
         EXPECT_EQ(mbox, (U32)M_MESSAGEBOX);
         s_yes = s_no = s_cancel = s_removed = 0;
         clicks();
-        // The base-map dialog reads the chart sources' map data as in the unit.
-        T_MESSAGEBOX_vSetMapDataHooks(U_CHART_GENERIC_u32GetUpdateMapdataPercent,
-                                      U_CHART_GENERIC_u32GetVossartDataCurrentVersionNumber);
     }
-    void TearDown() override { T_MESSAGEBOX_vSetMapDataHooks(nullptr, nullptr); }
 
     // Returns once the task has handled everything mailed to it so far.
     static void sync() {

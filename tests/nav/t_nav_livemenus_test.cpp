@@ -15,9 +15,8 @@
 
 #include "fixtures/registration_capture.h"
 #include "fixtures/test_runtime.h"
-#include "livemap/t_quarvis_live.h"
-#include "livemap/t_quarvis_live_hooks.h"
 #include "livemap/u_socialdatamng.h"
+#include "livemap/t_quarvis_live.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_internal.h"
 #include "runtime/h_database.h"
@@ -138,12 +137,8 @@ protected:
         m_capture->addTab(Zvl_Chart_Tab);
         setCardLocked(0, FALSE);
         setCardLocked(1, FALSE);
-        // Live mapping asks the navigation task whether a receiver was seen, as in the unit.
-        T_QUARVIS_LIVE_vSetNavHooks(T_NAV_bGPSDetected, T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu,
-                                    T_NAV_vUpdateQuarvis_Live_LayerMenu);
     }
     void TearDown() override {
-        T_QUARVIS_LIVE_vSetNavHooks(nullptr, nullptr, nullptr);
         s_bInIceMode = FALSE;
         s_eSlotType[0] = s_eSlotType[1] = 0;
         SocialDataMng.u32InventoryEntries = 0;

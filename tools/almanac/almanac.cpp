@@ -5,9 +5,12 @@
 #include <stdio.h>
 
 #include "../tool_args.h"
+#include "app/app_main.h"
 #include "navscreens/castroinfo.h"
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     double lat = 0, lon = 0;
     U32 year = 0, month = 0, day = 0;
     char dash1 = 0, dash2 = 0, rest = 0;

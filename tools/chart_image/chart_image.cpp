@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "base/gp_navig.h"
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic.h"
@@ -138,6 +139,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     std::vector<const char*> pos;
     const char* out = nullptr;
     for (int i = 1; i < argc; i++) {

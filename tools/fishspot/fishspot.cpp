@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "../tool_args.h"
+#include "app/app_main.h"
 #include "base/gp_navig.h"
 #include "graphics/g_box.h"
 #include "graphics/g_buffers.h"
@@ -382,6 +383,8 @@ int s32Steps(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     int i = 1;
     opt_nolog = TRUE;
     for (; i < argc && argv[i][0] == '-'; i++) {

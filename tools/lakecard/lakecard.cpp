@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "../tool_args.h"
+#include "app/app_main.h"
 #include "graphics/g_png.h"
 #include "lakechart/chartlib.h"
 #include "lakechart/cl_malloc.h"
@@ -687,6 +688,8 @@ int utm(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     // The library logs to standard output: its lines go to standard error, the answers stay apart.
     fflush(stdout);
     const int answers = dup(1);

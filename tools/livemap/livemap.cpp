@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "../tool_args.h"
+#include "app/app_main.h"
 #include "base/gp_navig.h"
 #include "fixtures/livemap_cards.h"
 #include "graphics/g_buffers.h"
@@ -799,6 +800,8 @@ int cmdCardgen(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     int i = 1;
     opt_nolog = TRUE;
     for (; i < argc && argv[i][0] == '-'; i++) {

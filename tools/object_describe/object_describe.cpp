@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/app_main.h"
 #include "base/gp_navig.h"
 #include "chartsource/u_chart_cache.h"
 #include "runtime/l_log.h"
@@ -276,6 +277,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     const char* file = nullptr;
     bool at = false;
     for (int i = 1; i < argc; i++) {

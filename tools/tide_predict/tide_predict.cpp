@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "../tool_args.h"
+#include "app/app_main.h"
 #include "chartsource/u_chart_cache.h"
 #include "runtime/l_log.h"
 #include "runtime/l_task.h"
@@ -421,6 +422,8 @@ int serviceCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     if (argc >= 2 && std::string(argv[1]) == "date") return dateCommand(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "sun") return riseSetCommand(argc, argv, true);
     if (argc >= 2 && std::string(argv[1]) == "moon") return riseSetCommand(argc, argv, false);

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "base/gp_navig.h"
 #include "chartsource/u_chart_cache.h"
 #include "runtime/l_log.h"
@@ -186,6 +187,8 @@ void vCardRoot(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     const char* file = nullptr;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];

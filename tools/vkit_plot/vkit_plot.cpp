@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_main.h"
 #include "chartsource/u_chart_cache.h"
 #include "charttask/t_chart_render.h"
 #include "charttask/t_chart_task.h"
@@ -66,6 +67,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The upper folders' hooks, as the unit's Main sets them.
+    MAIN_vRegisterHooks();
     const char* file = nullptr;
     const char* out = nullptr;
     bool centre = false;
