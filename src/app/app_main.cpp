@@ -14,6 +14,7 @@
 #include "history/t_n_history_task.h"
 #include "nav/t_nav_main.h"
 #include "navscreens/t_nav_edit.h"
+#include "navstore/t_nav_twr.h"
 #include "platform/h_platform.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -139,6 +140,7 @@ void MAIN_vRegisterHooks(void) {
     T_NAV_EDIT_vRegisterHooks();
     U_CHART_GENERIC_vRegisterHooks();
     T_CHART_vRegisterHooks();
+    T_NAV_TWR_vRegisterHooks();
 }
 
 void MAIN_vStart(void) {

@@ -4,6 +4,7 @@
 // fields from the lowest bit) in the flash files: every size and offset is binding.
 
 #include <stddef.h>
+#include <string.h>
 
 #include "graphics/g_types.h"
 #include "runtime/types.h"
@@ -263,3 +264,10 @@ typedef enum {
     TRACKPOINT_NORMAL = 1,
     TRACKPOINT_GAP = 2,
 } TRACKPOINT_TYPE;
+
+// A name field as a terminated text: pcText holds u32FieldSize + 2 bytes (a full name fills its
+// field without an end; two zero bytes end it as narrow and as wide text).
+inline void T_NAV_vNameText(char* pcText, const char* pcField, U32 u32FieldSize) {
+    memcpy(pcText, pcField, u32FieldSize);
+    pcText[u32FieldSize] = pcText[u32FieldSize + 1] = 0;
+}

@@ -16,11 +16,11 @@
 #include "graphics/g_string.h"
 #include "menu/t_info_icons.h"
 #include "menu/t_info_layers_internal.h"
+#include "menu/u_menu_records.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
 #include "navscreens/t_nav_group.h"
 #include "navscreens/t_nav_infobox.h"
-#include "navstore/t_nav_twr.h"
 #include "runtime/u_hook.h"
 #include "texts/u_text_info.h"
 #include "view/t_n_history_view.h"
@@ -165,7 +165,7 @@ void drawMobStrip(BITMAP* b, S32 x0, U32 lang) {
     POINT elapsed = {x0 + 360, 28};
     G_STRING_vPut(b, colour(35), &elapsed, font(14), Info_Elapsed_Time[lang]);
     const ICON* icon =
-        g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(fetchU32(FCC("IDWP"))) % NAV_NUM_LARGE_ICONS];
+        g_NAV_Icons_Large[U_MENU_u8GetWaypointIcon(fetchU32(FCC("IDWP"))) % NAV_NUM_LARGE_ICONS];
     const POINT iconAt = {x0 + 4, (48 - (S32)G_ICON_u32GetHeight(icon)) / 2};
     G_ICON_vPut(b, icon, &iconAt);
 }
@@ -342,8 +342,8 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pAnchor)
     S32 height = 47, width = 29, inner = 43, rule = 44;
     if (T_INFO_bNavigating()) {
         const U32 index = fetchU32(FCC("IDWP"));
-        T_NAV_vCopyWaypointName(index, name, U_WSTRING_bIsUnicodeLanguage() ? 26 : 13);
-        icon = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(index) % NAV_NUM_LARGE_ICONS];
+        U_MENU_vCopyWaypointName(index, name, U_WSTRING_bIsUnicodeLanguage() ? 26 : 13);
+        icon = g_NAV_Icons_Large[U_MENU_u8GetWaypointIcon(index) % NAV_NUM_LARGE_ICONS];
         const S32 ih = (S32)G_ICON_u32GetHeight(icon);
         height = ih + 3 > 47 ? ih + 3 : 47;
         width = (S32)G_ICON_u32GetWidth(icon) + 29;

@@ -12,8 +12,8 @@
 #include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
 #include "menu/u_menu_icons.h"
+#include "menu/u_menu_records.h"
 #include "nav/t_nav_icons.h"
-#include "navstore/t_nav_twr.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -103,11 +103,11 @@ const char* loadActionListRecord(MENU_ITEM* p) {
     for (U32 r = 0; r < 5; r++) {
         const FOURCHARID routeKey = FCC("IRT0") + (r << 24);
         if (key != routeKey) continue;
-        T_NAV_vCopyRoute(index, &s_CursoredRouteList[r]);
+        U_MENU_vCopyRoute(index, &s_CursoredRouteList[r]);
         return recordNameText(s_acCursoredRouteName[r], s_CursoredRouteList[r].sName, NAV_ROUTE_NAME_SIZE);
     }
     if (key == FCC("CLRT")) {
-        T_NAV_vCopyRoute(index, &s_LastSavedRoute);
+        U_MENU_vCopyRoute(index, &s_LastSavedRoute);
         return recordNameText(s_acLastSavedRouteName, s_LastSavedRoute.sName, NAV_ROUTE_NAME_SIZE);
     }
     WAYPOINT* pWpt = key == FCC("CLWC")   ? &s_LastCreatedWaypoint
@@ -118,7 +118,7 @@ const char* loadActionListRecord(MENU_ITEM* p) {
         log_me("[%d]%s: FCID Not in menu list %08x", __LINE__, "T_MENU_u32FindMinMenuWidths", key);
         return nullptr;
     }
-    T_NAV_vCopyWaypoint(index, pWpt);
+    U_MENU_vCopyWaypoint(index, pWpt);
     if (pWpt->u8Icon < NAV_NUM_LARGE_ICONS) p->pMenuIcon = g_NAV_Icons_Large[pWpt->u8Icon];
     return recordNameText(
         pWpt == &s_LastCreatedWaypoint ? s_acLastCreatedWaypointName : s_acCursorWaypointName, pWpt->sName,
@@ -197,7 +197,7 @@ U32 rowWidth(MENU_ITEM* p, S32 row) {
             if (p->priority == MENU_CURRENT_ACTIVE_ROUTE) {
                 S32 route = -1;
                 if (H_DATABASE_bFetchS32(FCC("CCRT"), &route) && route >= 0 && route < MAX_ROUTES) {
-                    T_NAV_vCopyRoute((U16)route, &s_CurrentTravelingRoute);
+                    U_MENU_vCopyRoute((U16)route, &s_CurrentTravelingRoute);
                     recordNameText(s_acCurrentTravelingRouteName, s_CurrentTravelingRoute.sName,
                                    NAV_ROUTE_NAME_SIZE);
                 }

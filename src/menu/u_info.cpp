@@ -16,7 +16,7 @@
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
 #include "menu/t_info.h"
-#include "navstore/t_nav_twr.h"
+#include "menu/u_menu_records.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "texts/u_text.h"
@@ -319,7 +319,7 @@ void format(FOURCHARID fcid, DB_DATA_TYPE value, DATA_TYPE type, bool noTenths, 
         case D_WAYPOINT: {
             r.formed = true;
             char name[T_INFO_VALUE_SIZE] = {};
-            T_NAV_vCopyWaypointName(value.u32Val, name, sizeof name);
+            U_MENU_vCopyWaypointName(value.u32Val, name, sizeof name);
             copyText(out, outSize, name);
             if (widthLimit < 0) {
                 copyText(out, outSize, kNoText);

@@ -7,6 +7,7 @@
 
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
+#include "menu/u_menu_records.h"
 #include "nav/t_nav.h"
 #include "navstore/t_nav_group_names.h"
 #include "navstore/t_nav_nvram.h"
@@ -160,9 +161,9 @@ void vWriteCounter(S32 value) {
 
 }  // namespace
 
-void T_NAV_vNameText(char* pcText, const char* pcField, U32 u32FieldSize) {
-    memcpy(pcText, pcField, u32FieldSize);
-    pcText[u32FieldSize] = pcText[u32FieldSize + 1] = 0;
+void T_NAV_TWR_vRegisterHooks(void) {
+    U_MENU_vSetRecordHooks(T_NAV_vCopyWaypoint, T_NAV_vCopyRoute, T_NAV_vCopyWaypointName,
+                           T_NAV_u8GetWaypointIcon);
 }
 
 U16 T_NAV_u16WaypointAdd(WAYPOINT* pWaypoint, BOOLEAN bImport, BOOLEAN) {

@@ -13,10 +13,6 @@
 
 struct ais_DeviceInfo;
 
-// A name field as a terminated text: pcText holds u32FieldSize + 2 bytes (a full name fills its
-// field without an end; two zero bytes end it as narrow and as wide text).
-void T_NAV_vNameText(char* pcText, const char* pcField, U32 u32FieldSize);
-
 // ---- Waypoints ----------------------------------------------------------------------------
 
 // Adds a waypoint (status 1, 2 or 3) in the zone of its not-shared bit; unless bImport, an empty
@@ -39,6 +35,9 @@ void T_NAV_vMakeWaypointPermanent(U16 u16Slot);
 WAYPOINT* T_NAV_pGetWaypoint(U16 u16Slot);
 // Copies under the lock; nothing for no slot.
 void T_NAV_vCopyWaypoint(U16 u16Slot, WAYPOINT* pWaypoint);
+// Hands the store's readers down to the menus (menu/u_menu_records.h). Main calls it before any task
+// starts.
+void T_NAV_TWR_vRegisterHooks(void);
 U8 T_NAV_u8GetWaypointIcon(U16 u16Slot);
 // The name, terminated within u32Limit bytes, wide in a Unicode language.
 void T_NAV_vCopyWaypointName(U16 u16Slot, char* pcName, U32 u32Limit);
