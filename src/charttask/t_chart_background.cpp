@@ -171,6 +171,9 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
     if (engineFrame) {
         vEngineFrame(&rec->MapContext, v.ptOffsetCenterMM, (S32)c.scale);
         suit = T_CHART_SUIT_CENTRE;
+        // The frame is the view's own, centred on it: a new image covers the pane wherever an older
+        // one reaches it only in part, so the older one must not stand in for it.
+        coveredByView = TRUE;
     } else if (rc != CH2_SUCCESS || mv.sLeftBottomInMM.y == mv.sRightTopInMM.y) {
         T_CHART_vReturnUnusedChartImage(rec);
         return;

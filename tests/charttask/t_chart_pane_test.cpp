@@ -309,6 +309,60 @@ TEST_F(ChartPane, DrawsTheEngineChartAsChartRenderDraws) {
     EXPECT_EQ(land.size(), 2u) << "night draws the land in other colours than day";
 }
 
+// The boat moving north on the engine chart, each step from where the last image was drawn: the
+// image is 1024 x 768 about its centre, so the 480 rows of the pane fit in it for 144 pixels of the
+// boat's way. Past that an image still reaches the pane, but only in part, and the pane would paint
+// the rest as margin; the chart task draws the view anew, whose image covers the pane again.
+TEST_F(ChartPane, TheEngineChartIsDrawnAgainOnceItsImageNoLongerCoversThePane) {
+    loadBaseMap();
+    constexpr S32 kScale = 16;
+    const POINT start = metres(56.3, -50.4);
+    draw(56.3, -50.4, kScale);
+    draw(56.3, -50.4, kScale);
+    // The image found for a centre: whether it covers the pane, and its pixels a 2^20 Mercator metres.
+    auto lookUp = [this](POINT at, BOOLEAN* covered, S32* pixelsPerMMM) {
+        BOOLEAN overzoom = FALSE, complete = FALSE, found = FALSE;
+        tessix_test::vRunAsTask(VIEWTASK, [&] {
+            NAV_VIEW_INFO v{};
+            v.pBitmap = m_page;
+            v.ptCenterMM = v.ptOffsetCenterMM = at;
+            v.nChartScale = kScale;
+            v.CenterOffset = {kWidth / 2, kHeight / 2};
+            v.nWindowWidth = kWidth;
+            v.nWindowHeight = kHeight;
+            found = T_CHART_bRenderingAvailable(&v, 0, 0, &overzoom, covered, &complete, TRUE, FALSE,
+                                                CHART_TYPE_MAIN);
+            *pixelsPerMMM = v.nPixelsPerMMM;
+        });
+        return found != FALSE;
+    };
+    BOOLEAN covered = FALSE;
+    S32 ppm = 0;
+    ASSERT_TRUE(lookUp(start, &covered, &ppm));
+    ASSERT_TRUE(covered);
+    ASSERT_GT(ppm, 0);
+    struct Step {
+        S32 northPixels;
+        const char* what;
+    };
+    const Step steps[] = {{100, "inside the first image"},
+                          {200, "where the first image reaches the pane only in part"},
+                          {300, "in part again, from the second image"},
+                          {900, "past every image drawn"}};
+    S64 north = 0;
+    for (const Step& s : steps) {
+        north += ((S64)s.northPixels << 20) / ppm;
+        const POINT at = {start.x, (S32)(start.y + north)};
+        setS32("ILAT", at.y);
+        setS32("ILON", at.x);
+        tessix_test::vRunAsTask(CHARTTASK,
+                                [] { T_CHART_bBackgroundRender((U32)kScale, CHART_TYPE_MAIN, TRUE); });
+        S32 unused = 0;
+        EXPECT_TRUE(lookUp(at, &covered, &unused)) << s.what;
+        EXPECT_TRUE(covered) << s.what << ": the pane is not covered";
+    }
+}
+
 // The boat passes the south-west corner of the card's only map, where the chart has no areas: with
 // the map holding the whole pane, with the map's view clamped to its corner (the image reaches the
 // pane only in part, the margins painted beside it), and past the corner (no map for the centre:
