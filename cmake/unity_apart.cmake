@@ -22,7 +22,6 @@ set(TESSIX_UNITY_APART
     src/chartengine/render/jub_text_box_cache.cpp
     src/chartengine/render/jub_text_definition_table.cpp
     src/chartengine/render/jub_text_utils.cpp
-    src/chartsource/t_chart_info.cpp
     src/chartsource/u_chart_cache.cpp
     src/charttask/t_chart_3d.cpp
     src/charttask/t_chart_3d_dir.cpp
@@ -77,6 +76,8 @@ set(TESSIX_UNITY_APART
     src/nav/t_nav_thumbnail.cpp
     src/nav/t_nav_zql.cpp
     src/navscreens/castroinfo.cpp
+    src/navscreens/t_chart_info.cpp
+    src/navscreens/t_chart_info_sites.cpp
     src/navscreens/t_nav_edit.cpp
     src/navscreens/t_nav_edit_ais.cpp
     src/navscreens/t_nav_edit_forms.cpp
@@ -249,6 +250,7 @@ set(TESSIX_UNITY_APART
     tests/nav/t_nav_hot_menus_test.cpp
     tests/nav/t_nav_overlay_test.cpp
     tests/navscreens/castroinfo_test.cpp
+    tests/navscreens/t_chart_info_test.cpp
     tests/navscreens/t_nav_info_engine_test.cpp
     tests/navscreens/t_nav_info_ports_test.cpp
     tests/navscreens/t_nav_info_sites_test.cpp

@@ -4,7 +4,6 @@
 
 #include "app/t_startup.h"
 #include "app/task_stubs.h"
-#include "chartsource/t_chart_info.h"
 #include "chartsource/t_chart_select.h"
 #include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_task.h"
@@ -14,6 +13,7 @@
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
 #include "nav/t_nav_main.h"
+#include "navscreens/t_chart_info.h"
 #include "pilotbook/t_html.h"
 #include "runtime/l_utils.h"
 #include "runtime/lsvc_objects.h"

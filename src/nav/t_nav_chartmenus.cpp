@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "base/u_wstring.h"
-#include "chartsource/t_chart_info.h"
 #include "chartsource/t_chart_layer.h"
 #include "chartsource/t_chart_select.h"
 #include "chartsource/u_chart_generic.h"
@@ -27,6 +26,7 @@
 #include "nav/t_nav_internal.h"
 #include "nav/t_nav_livemenus.h"
 #include "nav/t_nav_newdata.h"
+#include "navscreens/t_chart_info.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"

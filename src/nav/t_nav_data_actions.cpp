@@ -5,7 +5,6 @@
 
 #include "base/gp_navig.h"
 #include "base/u_nav.h"
-#include "chartsource/t_chart_info.h"
 #include "chartsource/u_chart_generic.h"
 #include "menu/u_dialog.h"
 #include "menu/u_info.h"
@@ -13,6 +12,7 @@
 #include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_conf.h"
 #include "nav/t_nav_internal.h"
+#include "navscreens/t_chart_info.h"
 #include "navscreens/t_nav_edit.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"

@@ -1,5 +1,5 @@
 // The nearest-site search of the chart-info task (see the header).
-#include "chartsource/t_chart_info_sites.h"
+#include "navscreens/t_chart_info_sites.h"
 
 #include "charttask/t_chart_ports.h"
 

@@ -4,7 +4,7 @@
 // across 180 degrees, the port-info menu's choices, photos at points, AIS off. The info window is
 // the real one, seen through its state; notes and menus are read from the alarm and menu mailboxes.
 
-#include "chartsource/t_chart_info.h"
+#include "navscreens/t_chart_info.h"
 
 #include <gtest/gtest.h>
 #include <math.h>

@@ -1,17 +1,17 @@
 // The chart-info task (see the header). Every chart read runs under U_CHART_CACHE_bRunWithRecovery,
 // which puts the task's previous recovery point back on every return; what lives across a read is
 // plain data.
-#include "chartsource/t_chart_info.h"
+#include "navscreens/t_chart_info.h"
 
 #include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "base/u_datum.h"
-#include "chartsource/t_chart_info_sites.h"
 #include "chartsource/u_chart_cache.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
+#include "navscreens/t_chart_info_sites.h"
 #include "navscreens/t_nav_edit.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/error.h"
