@@ -14,6 +14,7 @@
 #include "history/t_n_history_task.h"
 #include "nav/t_nav_main.h"
 #include "navscreens/t_nav_edit.h"
+#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_twr.h"
 #include "platform/h_platform.h"
 #include "runtime/fs.h"
@@ -141,6 +142,7 @@ void MAIN_vRegisterHooks(void) {
     U_CHART_GENERIC_vRegisterHooks();
     T_CHART_vRegisterHooks();
     T_NAV_TWR_vRegisterHooks();
+    T_NAV_GROUP_vRegisterHooks();
 }
 
 void MAIN_vStart(void) {

@@ -13,9 +13,11 @@
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_edit_priv.h"
 #include "navscreens/t_nav_group_edit.h"
+#include "navscreens/t_nav_group_multi.h"
 #include "navscreens/t_nav_group_multi_priv.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
@@ -122,6 +124,15 @@ BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void) {
 
 int T_NAV_GROUP_vWindowExist(void) {
     return s_State.eInputState != STATE_SLEEP;
+}
+
+void T_NAV_GROUP_vRegisterHooks(void) {
+    static const T_NAV_GROUP_MANAGER_HOOKS kHooks = {
+        T_NAV_GROUP_u32HeldForDiscard,          T_NAV_GROUP_u16CopyContentForAddLink,
+        T_NAV_GROUP_vKeepInputStateMode,        T_NAV_GROUP_vRefreshData,
+        T_NAV_GROUP_vRefreshDirectory,          T_NAV_GROUP_vReturnToBrowseState,
+        T_NAV_GROUP_vSetNavUIRawNoteWithTimeout};
+    T_NAV_GROUP_MANAGER_vSetHooks(&kHooks);
 }
 
 int T_NAV_GROUP_vKeepInputStateMode(void) {

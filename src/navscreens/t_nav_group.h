@@ -15,6 +15,9 @@ struct WINDOW_SPECIFICATION;
 
 // ---- Opening, closing, drawing, keys ------------------------------------------------------------
 void T_NAV_GROUP_vSetup(void);
+// Hands the manager's code that the store calls down to it (navstore/t_nav_group_manager.h). Main
+// calls it before any task starts.
+void T_NAV_GROUP_vRegisterHooks(void);
 // Closes without garbage collection (menus cleared, task shut down).
 void T_NAV_GROUP_vShutdown(void);
 // Closes as EXIT does, with garbage collection (restore defaults).

@@ -163,11 +163,6 @@ EDIT_FIELD jobField(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, 
     return T_NAV_GROUP_sEditField(name, type, len, value, mask, 0, list, count, hook);
 }
 
-// ---- The export's copy of the chosen ids ----------------------------------------------------------
-
-std::mutex s_jobExportLock;
-std::vector<U16> s_jobExportIds;
-
 }  // namespace
 
 // ---- Starters -------------------------------------------------------------------------------------
@@ -364,21 +359,6 @@ void T_NAV_GROUP_vDoExportSelectedItems(void) {
     s.eInputState = STATE_ITEM_LIST;
     T_NAV_GROUP_bEnterDirectory(s.u16CurrentGroupID, NAV_GROUP_NONE);
     L_MUTEX_Unlock(RES_NAV_DATA);
-}
-
-void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count) {
-    std::lock_guard<std::mutex> lock(s_jobExportLock);
-    s_jobExportIds.assign(pu16Links, pu16Links + (pu16Links ? u16Count : 0));
-}
-
-// Runs in the card task, on the copy taken at "Yes".
-SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection) {
-    if (!pSelection) return pSelection;
-    std::lock_guard<std::mutex> lock(s_jobExportLock);
-    const size_t n = s_jobExportIds.size() < MAX_WAYPOINTS ? s_jobExportIds.size() : MAX_WAYPOINTS;
-    pSelection->SelectedExportCount = (U16)n;
-    for (size_t i = 0; i < n; i++) pSelection->SelectedExportIDs[i] = s_jobExportIds[i];
-    return pSelection;
 }
 
 // ---- Select All and. . . ----------------------------------------------------------------------

@@ -6,19 +6,11 @@
 // task) and the export's reading of the chosen ids (card task).
 
 #include "base/u_nav_twr.h"
+#include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_names.h"
 #include "runtime/types.h"
 
-// ---- The card export's request ------------------------------------------------------------------
-typedef struct {
-    U16 SelectedExportCount;
-    U16 SelectedExportIDs[MAX_WAYPOINTS];
-} SELECT_EXPORT_DATA;
-// Fills the request with the ids chosen at the last export's "Yes" (a copy taken then, so that a
-// new selection cannot change what the card task writes); the request itself.
-SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection);
-// Sets the ids the next export hands out (the "Yes" of the export does this).
-void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count);
+// The card export's request and chosen ids are the store's (navstore/t_nav_data.h).
 
 // ---- Held for a discard (the store's collection asks) --------------------------------------------
 // The links an open group or route edit would file again, or take out, at its discard: the collection

@@ -145,3 +145,14 @@ BOOLEAN T_NAV_DATA_bTrackHeaderCompare(const TRACK_HEADER* pHeader1, const TRACK
 void T_NAV_DATA_vFixBadTallekIcon(U16 u16Index, U8 u8Version, WAYPOINT* pWaypt);
 // Writes again, in the current version, the slots whose files were older; the store's table.
 void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT* pWaypoints);
+
+// ---- The card export's request ------------------------------------------------------------------
+typedef struct {
+    U16 SelectedExportCount;
+    U16 SelectedExportIDs[MAX_WAYPOINTS];
+} SELECT_EXPORT_DATA;
+// Fills the request with the ids chosen at the last export's "Yes" (a copy taken then, so that a
+// new selection cannot change what the card task writes); the request itself.
+SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection);
+// Sets the ids the next export hands out (the waypoint manager's "Yes" of the export does this).
+void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,9 +21,9 @@
 #include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
 #include "nav/t_nav_actions.h"
-#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr_internal.h"
 #include "runtime/fs.h"
@@ -35,6 +36,29 @@
 #include "texts/u_text_nav.h"
 
 using namespace twr;
+
+namespace {
+
+// The export's copy of the chosen ids (set in the navigation task, read in the card task).
+std::mutex s_jobExportLock;
+std::vector<U16> s_jobExportIds;
+
+}  // namespace
+
+void T_NAV_GROUP_vSetSelectedDataItems(const U16* pu16Links, U16 u16Count) {
+    std::lock_guard<std::mutex> lock(s_jobExportLock);
+    s_jobExportIds.assign(pu16Links, pu16Links + (pu16Links ? u16Count : 0));
+}
+
+// Runs in the card task, on the copy taken at "Yes".
+SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pSelection) {
+    if (!pSelection) return pSelection;
+    std::lock_guard<std::mutex> lock(s_jobExportLock);
+    const size_t n = s_jobExportIds.size() < MAX_WAYPOINTS ? s_jobExportIds.size() : MAX_WAYPOINTS;
+    pSelection->SelectedExportCount = (U16)n;
+    for (size_t i = 0; i < n; i++) pSelection->SelectedExportIDs[i] = s_jobExportIds[i];
+    return pSelection;
+}
 
 namespace {
 
@@ -335,7 +359,7 @@ void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void) {
     bool ok = space && space->pWaypoint && space->pRoute && space->pTrackHeader;
     if (ok) {
         T_NAV_DATA_vCopySelectedBufferSegment(space);
-        T_NAV_GROUP_vReturnToBrowseState();
+        T_NAV_GROUP_MANAGER_vReturnToBrowseState();
         ok = bExportFiles(dir, space);
     }
     vUnlock();

@@ -22,9 +22,9 @@
 #include "menu/t_messagebox.h"
 #include "menu/u_menu_fonts.h"
 #include "nav/t_nav_actions.h"
-#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_group_names.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
@@ -609,7 +609,7 @@ void T_NAV_DATA_vDoImportFromMMC(void) {
     s_peekedTracks.clear();
     T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
     T_NAV_vFreeImportingBuffer();
-    T_NAV_GROUP_vRefreshDirectory();
+    T_NAV_GROUP_MANAGER_vRefreshDirectory();
     T_NAV_DATA_vStopDisplayMMCLoading();
     U_KEYBOARD_bUnregisterKeys(M_NAV, kCapturedKeys);
     T_NAV_vActivateUpdateHideStatus(0);

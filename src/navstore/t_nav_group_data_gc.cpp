@@ -8,9 +8,9 @@
 #include <bitset>
 #include <vector>
 
-#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_group_data_internal.h"
+#include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_memory.h"
@@ -229,7 +229,7 @@ bool bHeld(U16 link) {
 void vMarkHeld() {
     constexpr U32 kMaxHeld = 4096;
     s_heldForDiscard.assign(kMaxHeld, NAV_NO_INDEX);
-    s_heldForDiscard.resize(T_NAV_GROUP_u32HeldForDiscard(s_heldForDiscard.data(), kMaxHeld));
+    s_heldForDiscard.resize(T_NAV_GROUP_MANAGER_u32HeldForDiscard(s_heldForDiscard.data(), kMaxHeld));
     for (U16 link : s_heldForDiscard) {
         if (NAV_bIsWaypointLink(link)) {
             if (bIsWaypointStatus(u8Status(link))) mark(link) = 1;

@@ -7,9 +7,9 @@
 
 #include <bitset>
 
-#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_group_data_internal.h"
+#include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_twr.h"
 
 using namespace twr;
@@ -286,7 +286,7 @@ U16 T_NAV_GROUP_DATA_u16AddLink(U16 indexGroup, U16 indexLinkToAdd) {
     U16 link = indexLinkToAdd;
     const bool root = indexGroup == s_IdRootGroup;
     if (!root && !NAV_bIsLocalTrackLink(link, s_u7UnitID)) {
-        link = T_NAV_GROUP_u16CopyContentForAddLink(g.bWpNotShared, indexGroup, indexLinkToAdd);
+        link = T_NAV_GROUP_MANAGER_u16CopyContentForAddLink(g.bWpNotShared, indexGroup, indexLinkToAdd);
         if (NAV_bIsGroupLink(indexLinkToAdd) && link != indexLinkToAdd && link != NAV_NO_INDEX) {
             vUnlock();
             return link;
@@ -421,7 +421,7 @@ U16 T_NAV_GROUP_DATA_u16RouteAddLink(U16 indexRoute, U16 indexWaypointToAdd) {
 BOOLEAN T_NAV_GROUP_DATA_bRouteAddLinkOnline(U16 indexRoute, U16 indexWaypointToAdd, U32 nCount, S32* pIndex,
                                              U16* pLastIndex) {
     if (!NAV_bIsWaypointLink(indexWaypointToAdd)) {
-        T_NAV_GROUP_vSetNavUIRawNoteWithTimeout("CANNOT ADD this data!", 2);
+        T_NAV_GROUP_MANAGER_vSetNavUIRawNoteWithTimeout("CANNOT ADD this data!", 2);
         return FALSE;
     }
     U16 index;

@@ -6,9 +6,9 @@
 #include <string.h>
 
 #include "base/u_wstring.h"
-#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
@@ -99,7 +99,7 @@ S32 s32FreeUp(S32 from, S32 highest) {
 void vNote(const char* pcReason) {
     char strError[64];
     snprintf(strError, sizeof strError, "Set Group Slot ERR: %s", pcReason);
-    T_NAV_GROUP_vSetNavUIRawNoteWithTimeout(strError, 2);
+    T_NAV_GROUP_MANAGER_vSetNavUIRawNoteWithTimeout(strError, 2);
 }
 
 bool bSameWaypoint(const Tables& t, U16 item, const WAYPOINT& w) {

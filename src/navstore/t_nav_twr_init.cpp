@@ -7,9 +7,9 @@
 
 #include "base/u_nav.h"
 #include "nav/t_nav.h"
-#include "navscreens/t_nav_group.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
+#include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
@@ -184,7 +184,7 @@ void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bOverridePointOfSale) {
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
     T_NAV_TWR_vStatisticRouteStore(TRUE);
     T_NAV_GROUP_DATA_bBuildRootGroup();
-    if (T_NAV_GROUP_vKeepInputStateMode() == 0) T_NAV_GROUP_vRefreshData();
+    if (T_NAV_GROUP_MANAGER_nKeepInputStateMode() == 0) T_NAV_GROUP_MANAGER_vRefreshData();
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
     T_NAV_TWR_vStatisticRouteStore(TRUE);
 
