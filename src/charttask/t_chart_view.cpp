@@ -49,7 +49,7 @@ CHART_BITMAP_STATE s_stateMain, s_stateLeft;
 std::atomic<bool> s_bPopupChartOn{false};
 std::atomic<bool> s_abInvalidate[2] = {{false}, {false}};
 
-// The last composed chart of every pane (image, fast map, grid, borders, bar; no strings, no
+// The last composed chart of every pane (image, fast map, grid, borders; no bar, no strings, no
 // overlays), shared by the panes: each pane saves and restores only its own columns.
 std::vector<U32> s_SavedPixels;
 BITMAP s_SavedBuffer{};
@@ -265,13 +265,12 @@ void vRestore(Pane& p) {
     p.nvi.ptCenterRel = p.mem->nvi.ptCenterRel;
 }
 
-// Restores the saved picture and continues a fast map it holds; true when something new was drawn.
-bool bRestoreAndContinue(Pane& p) {
+// Restores the saved picture and continues a fast map it holds.
+void vRestoreAndContinue(Pane& p) {
     vRestore(p);
     const RENDERING_STATE s = p.state->eSavedBitmapState;
-    if (s != SBS_FAST_IN_PROGRESS && s != SBS_PARTIAL_PLUS_FAST_IN_PROGRESS) return false;
+    if (s != SBS_FAST_IN_PROGRESS && s != SBS_PARTIAL_PLUS_FAST_IN_PROGRESS) return;
     vFastMapResult(p, T_CHART_eRenderFastMap(&p.mem->fastMap, nullptr, &p.nvi, TRUE), false);
-    return true;
 }
 
 // The vessel offset for the rotation and scale in p.nvi, added to the centre before the chart offset.
@@ -317,21 +316,18 @@ void vCompose(Pane& p) {
     }
     const RENDERING_STATE s = st.eSavedBitmapState;
     const bool kit = p.popup || p.kit;
-    bool drew = true;
     if (found && covered) {
         if ((s == SBS_PARTIAL_PLUS_FAST_IN_PROGRESS || s == SBS_PARTIAL_PLUS_FAST_COMPLETE) && !complete) {
-            drew = bRestoreAndContinue(p);
+            vRestoreAndContinue(p);
         } else {
             p.mem->bOverzoom = overzoom != FALSE;
             p.mem->bNoChart = false;
-            vDrawBar(p);
-            drew = false;
             vReleaseChartTask();
             st.eSavedBitmapState = SBS_COMPLETE;
         }
     } else if (found) {
         if (s != SBS_NONE && s != SBS_FAST_COMPLETE && s != SBS_PARTIAL_PLUS_FAST_COMPLETE) {
-            drew = bRestoreAndContinue(p);
+            vRestoreAndContinue(p);
         } else {
             p.mem->bNoChart = false;
             if (kit) {
@@ -340,7 +336,7 @@ void vCompose(Pane& p) {
             }
         }
     } else if (s != SBS_NONE) {
-        drew = bRestoreAndContinue(p);
+        vRestoreAndContinue(p);
     } else {
         vFillPane(v.pBitmap);
         if (!kit) {
@@ -356,7 +352,6 @@ void vCompose(Pane& p) {
             vStartFastMap(p);
         }
     }
-    if (drew) vDrawBar(p);
 }
 
 // Steps shared by the chart pane and the pop-up once the centre and the scale are known: the pane
@@ -631,6 +626,8 @@ void vDrawPane(BITMAP* pane, WINDOW_SPECIFICATION* ws) {
                                                       : nullptr,
                                    s_Flags.bOverzoom ? Overzoom : nullptr);
     T_NAV_vDrawChartOverlay(&v, !four || focused ? TRUE : FALSE, left ? TRUE : FALSE);
+    // The bar is a readout of the screen: a course or track line crossing it must leave it readable.
+    vDrawBar(p);
 
     // The live map follows the focused pane's centre.
     bool follow = true;
@@ -739,6 +736,7 @@ void T_CHART_vDrawChartInPopupWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWi
         s_Flags = {FALSE, bOf(loading), bOf(!loading && p.mem->bNoChart), bOf(p.mem->bOverzoom)};
         // The strings are drawn while the pop-up is on only through its own call here.
         T_NAV_vDrawChartTwrSelected(&v, pTwrItemsToShow);
+        vDrawBar(p);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "base/gp_navig.h"
+#include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_offset.h"
 #include "charttask/t_chart_scalebar.h"
 #include "charttask/t_chart_task.h"
@@ -32,6 +34,8 @@
 #include "nav/nav_unit.h"
 #include "nav/t_nav.h"
 #include "nav/t_nav_icons.h"
+#include "nav/t_nav_internal.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/u_mail.h"
 #include "texts/u_text_chart.h"
@@ -625,6 +629,88 @@ TEST_F(ChartView, InTwoChartsOnlyTheFocusedPanePublishesItsScale) {
     draw(spec(CHART_PLUS_CHART_VIEW_PRIORITY, 0, 399, SPLIT_LEFT_WINDOW, SPLIT_LEFT_WINDOW));
     H_DATABASE_bFetchS32(FCC("ICPM"), &v);
     EXPECT_EQ(v, 1 << 18) << "the focused left pane at SNCL 14";
+}
+
+// A go-to towards the cursor with the boat off the pane to the west: its course line runs along the
+// bar's middle row, through the label. The label's box comes out as it does with nothing navigated,
+// both when the pane is composed afresh and when it is restored from the saved picture.
+TEST_F(ChartView, CourseLineLeavesTheScaleBarLabelReadable) {
+    const COLOR back = 0x0238;
+    COLOR_vSetColorTableSection(238, 1, &back);
+    setU32("SUDS", U_KM);
+    setS32("SNCS", 17);
+    setU32("SARS", 0);
+    const POINT cursor{kLon10, kLat45};
+    setS32("ICLN", cursor.x);
+    setS32("ICLT", cursor.y);
+    setFloat("ICHH", 0.0f);
+    setU32("ICAC", 1);
+    // Scale 17: 32 Mercator metres a pixel; the boat 600 pixels west of the cursor, on its row.
+    boat(cursor.x - 600 * 32, cursor.y, 90.0f);
+
+    auto labelBox = [&](S32* right, S32* bottom, S32* h) {
+        *h = (S32)G_FONTS_u32GetCoreHeight(T_CHART_pAnnotationFont());
+        *bottom = 240 - *h / 2 - 1;
+        S32 x = 6;
+        while (x < 400 && px(x, *bottom) == back) x++;
+        *right = x - 1;
+    };
+    auto crop = [&](S32 right, S32 bottom, S32 h) {
+        std::vector<U16> out;
+        for (S32 y = bottom; y < bottom + h; y++)
+            for (S32 x = 6; x <= right; x++) out.push_back(px(x, y));
+        return out;
+    };
+    auto goTo = [&](bool on) {
+        s_CurrentRoute = ROUTE{};
+        s_nRoutePointUsed = s_nRoutePointTarget = 0;
+        s_pCurrentRoute = nullptr;
+        s_u16MOBWaypoint = NAV_NO_INDEX;
+        setU32("INIP", 0);
+        if (!on) return;
+        WAYPOINT w{};
+        w.u8Status = WPT_STATUS_TEMPORARY;
+        w.pt = cursor;
+        memcpy(w.sName, "CURSOR", 6);
+        const U16 slot = T_NAV_nAddWaypoint(&w, FALSE);
+        ASSERT_LT(slot, MAX_WAYPOINTS);
+        s_CurrentRoute.nCount = 1;
+        s_CurrentRoute.anWaypoint[0] = slot;
+        s_ptRoutePoint[0] = POINT{cursor.x - 600 * 32, cursor.y};
+        s_ptRoutePoint[1] = cursor;
+        s_nRoutePointUsed = 2;
+        s_nRoutePointTarget = 1;
+        setU32("INIP", 1);
+    };
+
+    const struct {
+        const char* name;
+        bool kit;  // the vector kit without charts completes with "No Chart" and is restored after
+    } cases[] = {{"composed every refresh", false}, {"restored", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kit) U_CHART_GENERIC_vSetChartSourceZadavezor();
+        T_CHART_vResetChartView();
+        goTo(false);
+        full();
+        S32 right = 0, bottom = 0, h = 0;
+        labelBox(&right, &bottom, &h);
+        ASSERT_GT(right - 6, 30) << "the label's box";
+        const std::vector<U16> plain = crop(right, bottom, h);
+        EXPECT_NE(std::count(plain.begin(), plain.end(), COLOR_colEntry(35)), 0) << "the label's text";
+
+        goTo(true);
+        composed();
+        full();
+        if (c.kit) {
+            EXPECT_FALSE(composed()) << "the saved picture";
+        }
+        bool line = false;
+        for (S32 y = 238; y <= 242; y++) line = line || px(right + 20, y) == COLOR_colEntry(35);
+        ASSERT_TRUE(line) << "the course line passes east of the label";
+        EXPECT_EQ(crop(right, bottom, h), plain) << "label pixels";
+        goTo(false);
+    }
 }
 
 }  // namespace chart_view_test
