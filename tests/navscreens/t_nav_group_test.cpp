@@ -24,6 +24,7 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_newdata.h"
 #include "navscreens/t_nav_edit_priv.h"
+#include "navscreens/t_nav_group_edit.h"
 #include "navscreens/t_nav_group_priv.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_twr.h"
