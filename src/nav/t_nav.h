@@ -5,6 +5,7 @@
 
 #include "base/u_nav_twr.h"
 #include "nav/t_nav_main.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/message.h"
 #include "runtime/system_state.h"
 #include "view/t_nav_view.h"
@@ -116,9 +117,8 @@ struct SIMULATION_STEP {
     POINT ptAimpoint;
 };
 
-// Navigation state (mutex 9). The route being navigated: the destination of the current leg is
-// the entry at "INIP", the leg starts at the entry before it.
-extern ROUTE s_CurrentRoute;
+// Navigation state (mutex 9). The route being navigated, s_CurrentRoute, is declared with the store
+// (navstore/t_nav_twr.h), which compares it with saved routes.
 extern TRACK s_CurrentTrack;
 extern U16 s_u16MOBWaypoint;
 extern POINT s_ptOWT;

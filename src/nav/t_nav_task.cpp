@@ -20,6 +20,7 @@
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
 #include "nav/t_nav_defaults.h"
+#include "nav/t_nav_icons.h"
 #include "nav/t_nav_livemenus.h"
 #include "nav/t_nav_main.h"
 #include "nav/t_nav_newdata.h"
@@ -27,6 +28,7 @@
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
+#include "navstore/t_nav_twr_nav.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -44,8 +46,7 @@
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 
-// Navigation state.
-ROUTE s_CurrentRoute;
+// Navigation state (the current route is defined with the store, navstore/t_nav_twr.cpp).
 TRACK s_CurrentTrack;
 U16 s_u16MOBWaypoint = NAV_NO_INDEX;
 POINT s_ptOWT;
@@ -350,6 +351,18 @@ void T_NAV_vRegisterHooks(void) {
     T_LURE_CAST_vSetSelectLakeHook(T_NAV_vSelectLQLakeListToCursorTo);
     T_QUARVIS_LIVE_vSetNavHooks(T_NAV_bGPSDetected, T_NAV_vUpdateQuarvis_Live_FloatingLayerMenu,
                                 T_NAV_vUpdateQuarvis_Live_LayerMenu);
+    static const T_NAV_TWR_NAV_HOOKS kStore = {T_NAV_vUpdateCursorWaypoint,
+                                               T_NAV_vUnregister_Last_Waypoint_Menu,
+                                               T_NAV_vUnregister_Last_Saved_Route_Menu,
+                                               T_NAV_vUpdateCursorToWaypointMenuRegistration,
+                                               T_NAV_vRemoveTargetNow,
+                                               T_NAV_vRemoveGridNow,
+                                               T_NAV_vUpdateCurrentRouteArray,
+                                               T_NAV_vActivateUpdateHideStatus,
+                                               T_NAV_vSetNavUINote,
+                                               T_NAV_ALARM_vSetNavUIRawNote,
+                                               g_NAV_Icons_Large[0]};
+    T_NAV_TWR_vSetNavHooks(&kStore);
 }
 
 void T_NAV_vMain(void) {

@@ -20,12 +20,12 @@
 
 #include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
-#include "nav/t_nav_actions.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr_internal.h"
+#include "navstore/t_nav_twr_nav.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -143,7 +143,7 @@ bool bExportTrack(const Folder& dir, U16 index, const std::string& temp, U8* blo
 void vEnd(bool ok) {
     U_VIEW_bUnRegisterLayer(NAV_DATA_LOAD_MESSAGE_LAYER);
     H_DATABASE_bUpdateValueBoolean(FCC("CSNE"), FALSE, P_NORMAL);
-    T_NAV_vSetNavUINote(ok ? Export_Success : Export_Fail, nullptr, FALSE);
+    T_NAV_TWR_vNavSetNavUINote(ok ? Export_Success : Export_Fail, nullptr, FALSE);
 }
 
 // ---- The selection space ----
@@ -229,7 +229,7 @@ BOOLEAN bCopyGroup(NAV_DATA_SPACE* pData, U16 from, U16 to, TRACK* pWork, int de
             if (item != NAV_NO_INDEX) result = bCopyItem(pData, item, g, pWork, depth + 1, copied);
         link = body.u16NextIndex;
     }
-    T_NAV_vActivateUpdateHideStatus(0);
+    T_NAV_TWR_u32NavActivateUpdateHideStatus(0);
     return result;
 }
 
@@ -409,7 +409,7 @@ void T_NAV_DATA_vCopySelectedBufferSegment(NAV_DATA_SPACE* pData) {
         for (U32 i = 0; i < sel->SelectedExportCount && i < MAX_WAYPOINTS; i++)
             bCopyItem(pData, sel->SelectedExportIDs[i], rootLink, work, 0, copied);
     }
-    T_NAV_vActivateUpdateHideStatus(0);
+    T_NAV_TWR_u32NavActivateUpdateHideStatus(0);
     free(work);
     free(sel);
 }

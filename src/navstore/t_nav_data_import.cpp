@@ -21,7 +21,6 @@
 #include "base/u_wstring.h"
 #include "menu/t_messagebox.h"
 #include "menu/u_menu_fonts.h"
-#include "nav/t_nav_actions.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_group_manager.h"
@@ -29,6 +28,7 @@
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
+#include "navstore/t_nav_twr_nav.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -612,7 +612,7 @@ void T_NAV_DATA_vDoImportFromMMC(void) {
     T_NAV_GROUP_MANAGER_vRefreshDirectory();
     T_NAV_DATA_vStopDisplayMMCLoading();
     U_KEYBOARD_bUnregisterKeys(M_NAV, kCapturedKeys);
-    T_NAV_vActivateUpdateHideStatus(0);
+    T_NAV_TWR_u32NavActivateUpdateHideStatus(0);
     if (s_u32Refused) L_SEMA_Signal(SEMA_KEYCLICK_BAD);
 }
 
@@ -752,7 +752,7 @@ void T_NAV_DATA_vShowImportStatus(U32 nGroups, U32 nWaypoints, U32 nRoutes, U32 
                 snprintf(text + used, sizeof text - used, " %s", pcText(Loaded_not_enough_memory));
         }
     }
-    T_NAV_ALARM_vSetNavUIRawNote(text);
+    T_NAV_TWR_vNavSetNavUIRawNote(text);
 }
 
 void T_NAV_DATA_vDrawLoadingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {

@@ -8,10 +8,10 @@
 #include "base/gp_navig.h"
 #include "base/u_wstring.h"
 #include "menu/u_menu_records.h"
-#include "nav/t_nav.h"
 #include "navstore/t_nav_group_names.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr_internal.h"
+#include "navstore/t_nav_twr_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
@@ -161,6 +161,8 @@ void vWriteCounter(S32 value) {
 
 }  // namespace
 
+ROUTE s_CurrentRoute;
+
 void T_NAV_TWR_vRegisterHooks(void) {
     U_MENU_vSetRecordHooks(T_NAV_vCopyWaypoint, T_NAV_vCopyRoute, T_NAV_vCopyWaypointName,
                            T_NAV_u8GetWaypointIcon);
@@ -230,17 +232,18 @@ void T_NAV_vProcessWaypointDeletion(U16 u16Slot, BOOLEAN bUnLock) {
         s_WaypointHashTable[u16Slot] = 0;
         if (s_nMaxUsedWaypointIndex == u16Slot + 1) s_nMaxUsedWaypointIndex = u16Slot;
         U32 v = NAV_NO_INDEX;
-        if (H_DATABASE_bFetchU32(FCC("ICWP"), &v) && v == u16Slot) T_NAV_vUpdateCursorWaypoint(NAV_NO_INDEX);
-        if (H_DATABASE_bFetchU32(FCC("CLWC"), &v) && v == u16Slot) T_NAV_vUnregister_Last_Waypoint_Menu();
+        if (H_DATABASE_bFetchU32(FCC("ICWP"), &v) && v == u16Slot)
+            T_NAV_TWR_vNavUpdateCursorWaypoint(NAV_NO_INDEX);
+        if (H_DATABASE_bFetchU32(FCC("CLWC"), &v) && v == u16Slot) T_NAV_TWR_vNavUnregisterLastWaypointMenu();
         if (H_DATABASE_bFetchU32(FCC("ITWP"), &v) && v == u16Slot)
-            T_NAV_vRemoveTargetNow();
+            T_NAV_TWR_vNavRemoveTargetNow();
         else if (H_DATABASE_bFetchU32(FCC("IGWP"), &v) && v == u16Slot)
-            T_NAV_vRemoveGridNow();
+            T_NAV_TWR_vNavRemoveGridNow();
         vDeclutterAllUnlessHeld();
     }
     if (bUnLock) {
         vUnlock();
-        T_NAV_vUpdateCursorToWaypointMenuRegistration();
+        T_NAV_TWR_vNavUpdateCursorToWaypointMenuRegistration();
     }
 }
 

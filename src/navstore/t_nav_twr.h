@@ -35,6 +35,10 @@ void T_NAV_vMakeWaypointPermanent(U16 u16Slot);
 WAYPOINT* T_NAV_pGetWaypoint(U16 u16Slot);
 // Copies under the lock; nothing for no slot.
 void T_NAV_vCopyWaypoint(U16 u16Slot, WAYPOINT* pWaypoint);
+// The route the navigation task navigates (mutex 9): the destination of the current leg is the
+// entry at "INIP", the leg starts at the entry before it. The navigation task's state, defined here
+// because the store compares it with the saved routes (T_NAV_bCheckCurrentRoute).
+extern ROUTE s_CurrentRoute;
 // Hands the store's readers down to the menus (menu/u_menu_records.h). Main calls it before any task
 // starts.
 void T_NAV_TWR_vRegisterHooks(void);

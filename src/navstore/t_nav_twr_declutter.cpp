@@ -7,9 +7,9 @@
 #include "base/u_crc16.h"
 #include "base/u_nav.h"
 #include "graphics/g_icon.h"
-#include "nav/t_nav_icons.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
+#include "navstore/t_nav_twr_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 
@@ -38,9 +38,9 @@ Scale scaleOf(S32 s32Zoom) {
     Scale s;
     s.f = 1u << (32 - s32Zoom);
     s.D = kClipNumerator / s.f;
-    const ICON* icon = g_NAV_Icons_Large[0];
-    s.boxW = (S64)(U32)(1.5 * G_ICON_u32GetWidth(icon));
-    s.boxH = (S64)(U32)(1.5 * G_ICON_u32GetHeight(icon));
+    const ICON* icon = T_NAV_TWR_pNavWaypointIcon();
+    s.boxW = icon ? (S64)(U32)(1.5 * G_ICON_u32GetWidth(icon)) : 0;
+    s.boxH = icon ? (S64)(U32)(1.5 * G_ICON_u32GetHeight(icon)) : 0;
     return s;
 }
 

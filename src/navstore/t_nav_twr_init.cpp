@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "base/u_nav.h"
-#include "nav/t_nav.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_group_manager.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
+#include "navstore/t_nav_twr_nav.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -193,12 +193,12 @@ void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bOverridePointOfSale) {
     T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE_BOTH);
     vUnlock();
 
-    if (hadCursor) T_NAV_vUpdateCursorWaypoint(NAV_NO_INDEX);
-    if (hadLast) T_NAV_vUnregister_Last_Waypoint_Menu();
-    if (hadTarget) T_NAV_vRemoveTargetNow();
-    if (hadGrid) T_NAV_vRemoveGridNow();
-    T_NAV_vUpdateCursorToWaypointMenuRegistration();
-    T_NAV_vUnregister_Last_Saved_Route_Menu();
+    if (hadCursor) T_NAV_TWR_vNavUpdateCursorWaypoint(NAV_NO_INDEX);
+    if (hadLast) T_NAV_TWR_vNavUnregisterLastWaypointMenu();
+    if (hadTarget) T_NAV_TWR_vNavRemoveTargetNow();
+    if (hadGrid) T_NAV_TWR_vNavRemoveGridNow();
+    T_NAV_TWR_vNavUpdateCursorToWaypointMenuRegistration();
+    T_NAV_TWR_vNavUnregisterLastSavedRouteMenu();
 }
 
 void T_NAV_vDeleteAllTracksWaypointsRoutesForKeepDataOnNetwork(BOOLEAN bOverridePointOfSale) {
@@ -211,7 +211,7 @@ void T_NAV_vDeleteAllTracksWaypointsRoutesForKeepDataOnNetwork(BOOLEAN bOverride
         memset(&s_RouteBackup[i], 0, sizeof(ROUTE));
         memset(&s_Route[i], 0, sizeof(ROUTE));
         T_NAV_TWR_vStatisticRouteStore(TRUE);
-        if (i == lastRoute) T_NAV_vUnregister_Last_Saved_Route_Menu();
+        if (i == lastRoute) T_NAV_TWR_vNavUnregisterLastSavedRouteMenu();
     }
     for (U16 i = 0; i < MAX_WAYPOINTS; i++) T_NAV_NVRAM_vDeleteWaypoint(i, bOverridePointOfSale);
     vWriteZeroCounter();

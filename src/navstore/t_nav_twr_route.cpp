@@ -4,10 +4,10 @@
 #include <string.h>
 
 #include "base/u_wstring.h"
-#include "nav/t_nav.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
+#include "navstore/t_nav_twr_nav.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 
@@ -143,7 +143,7 @@ BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN bOverridePointOfSale) {
     vUnlock();
     U32 last = NAV_NO_INDEX;
     if (H_DATABASE_bFetchU32(FCC("CLRT"), &last) && last == u16Index)
-        T_NAV_vUnregister_Last_Saved_Route_Menu();
+        T_NAV_TWR_vNavUnregisterLastSavedRouteMenu();
     return TRUE;
 }
 

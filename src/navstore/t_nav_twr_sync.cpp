@@ -5,17 +5,17 @@
 #include <string.h>
 #include <zlib.h>
 
-#include "nav/t_nav.h"
 #include "navstore/t_nav_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
 #include "navstore/t_nav_twr_internal.h"
+#include "navstore/t_nav_twr_nav.h"
 
 using namespace twr;
 
 void T_NAV_vDeleteGpWpSlot(U16 u16Slot) {
     if (u16Slot >= MAX_WAYPOINTS) return;
-    T_NAV_vUpdateCurrentRouteArray(u16Slot);
+    T_NAV_TWR_vNavUpdateCurrentRouteArray(u16Slot);
     memset(&s_Waypoint[u16Slot], 0, sizeof(WAYPOINT));
     T_NAV_NVRAM_vDeleteWaypoint(u16Slot, FALSE);
 }
