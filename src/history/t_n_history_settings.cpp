@@ -385,8 +385,12 @@ void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults) {
     vMenuZavn360Mode(u32Zavn360Mode == 2);
 
     // 9. The transducer selection.
+    // A store that holds no choice yet (a first start, whose restore of the factory settings may
+    // have gone out before this task was there to take it) gets the factory's transducer, as a
+    // restore gives it: none at all would leave the unit without its sonar views.
     U32 u32Local = c.u32LocalTransducer;
-    if (!bForceFactoryDefaults || u32Zavn360Mode != 0) {
+    const bool bChosen = H_DATABASE_bFetch(FCC("SSTS"), nullptr);
+    if (bChosen && (!bForceFactoryDefaults || u32Zavn360Mode != 0)) {
         H_DATABASE_bFetchU32(FCC("SSTS"), &u32Local);
     } else {
         U32 sstd = 0;
