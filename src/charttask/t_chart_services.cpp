@@ -105,6 +105,7 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
         vBadSample(GPS_STATE_NO_RECEIVER, No_GPS_Receiver_Connected);
     } else if (fix != 0 && all) {
         if (s_GPSState != GPS_STATE_FIX) {
+            if (s_GPSState != GPS_STATE_NONE) log_me("chart: GPS fix, the note cleared");
             T_NAV_vClearNavUIError();
             s_GPSState = GPS_STATE_FIX;
         }

@@ -9,6 +9,7 @@
 
 #include "base/u_wstring.h"
 #include "runtime/h_memory.h"
+#include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
@@ -323,6 +324,7 @@ void T_NAV_ALARM_vSetNavUIRawNoteWithTimeout(const char* pString, S32 nUINoteCou
 }
 
 void T_NAV_vUIErrorCancelled(void) {
+    log_me("nav: error note put away");
     s_bUIErrorActive = false;
 }
 

@@ -11,6 +11,7 @@
 #include "fixtures/key_device.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "fixtures/unit_process.h"
 #include "platform/dd_keyboard.h"
 
@@ -36,7 +37,8 @@ TEST_F(FirstStartSonar, TheTransducerFoundBringsTheSonarViews) {
     m_keys = std::make_unique<tessix_test::KeyDevice>(m_root.path());
     m_unit.Start({"nodisclaimer"});
     ASSERT_TRUE(m_unit.LeaveSplash(*m_keys, kStartWait)) << m_unit.Log();
-    ASSERT_TRUE(m_unit.Logged("eCurrentView ", kStartWait)) << m_unit.Log();
+    // Running: every task has had its start (a view may have come before the splash was left).
+    ASSERT_TRUE(m_unit.Logged(tessix_test::kUnitRuns, kStartWait, true)) << m_unit.Log();
     // VIEW until the 2D sonar view shows (the quick set-up of the first start is closed on the
     // way): without a transducer the views go round the snapshot and chart views only.
     EXPECT_TRUE(m_unit.ToView(*m_keys, 21, 20)) << m_unit.Log();

@@ -1,9 +1,10 @@
 // The unit on a PC with its simulated GPS receiver, as scripts/run starts it: the receiver found
-// through the NMEA task's own scan, the chart view with down-looking imaging coming with the fix,
-// the boat moving between the chart's renders as ZOOM IN asks for them, and the chart cursor's
-// step; with the sample harbour of scripts/run's first run, the first view's chart pane drawing the
-// detailed harbour chart and no GPS note. In the ThreadSanitizer tree the unit is that build, which ends at
-// its first report.
+// through the NMEA task's own scan, the chart view with down-looking imaging (a new unit's first
+// view, there with the transducer) drawing the boat once the fix comes, the boat moving between the
+// chart's renders as ZOOM IN asks for them, and the chart cursor's step; with the sample harbour of
+// scripts/run's first run, the first view's chart pane drawing the detailed harbour chart, and no
+// GPS note once the receiver is found. In the ThreadSanitizer tree the unit is that build, which
+// ends at its first report.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -202,10 +203,13 @@ TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
         },
         kRunWait, 200))
         << "the chart pane of the first view draws the harbour chart";
-    // The base map opened first, the detailed chart laid over it; no GPS note while the receiver
-    // sends.
+    // The base map opened first, the detailed chart laid over it. The chart pane is there before
+    // the NMEA task has found the receiver, and says so until it has: then the fix clears the note.
     const std::string log = m_log.Text();
-    EXPECT_EQ(log.find("chart: GPS note"), std::string::npos) << log.substr(log.find("chart: GPS note"), 200);
+    const size_t note = log.rfind(tessix_test::kGpsNote);
+    if (note != std::string::npos) {
+        EXPECT_NE(log.find(tessix_test::kGpsNoteCleared, note), std::string::npos) << log.substr(note, 200);
+    }
     const size_t base = log.find("/usr/tessix/Vossart/unified-basemap-r1.jub\n"),
                  detail = log.find("/usr/tessix/Vossart/helsinki-harbour.jub\n");
     ASSERT_NE(base, std::string::npos);

@@ -101,22 +101,27 @@ protected:
         const size_t at = l.rfind(key);
         return at == std::string::npos ? -1 : atoi(l.c_str() + at + strlen(key));
     }
-    // Up to the Snapshot and Recording View. The chart views wait for a fix: the snapshot view or
-    // the sky view stands in, whichever is registered first. A start whose settings were never saved
-    // (each start here ends by a kill) brings the quick set-up over it, which EXIT closes (the sonar
-    // then starts with the transducer it names); VIEW then steps on to the snapshot view.
+    // Up to the Snapshot and Recording View. The first view is a new unit's chart with down-looking
+    // imaging, which comes with the transducer the start found; until it is registered the snapshot
+    // view or the sky view stands in, whichever is registered first. A start whose settings were
+    // never saved (each start here ends by a kill) brings the quick set-up over it, which EXIT
+    // closes; VIEW then steps on to the snapshot view.
     bool toSnapshotView() {
-        if (!eventually([&] { return currentView() == 155 || currentView() == 45; }, kUnitWait, 25))
+        if (!eventually([&] { return currentView() == 54 || currentView() == 155 || currentView() == 45; },
+                        kUnitWait, 25))
             return false;
         if (!tessix_test::LeaveQuickSetUp(*m_keys, m_log, kUnitWait)) return false;
         for (int i = 0; i < 20 && currentView() != 155; i++) {
             const int before = currentView();
-            // Until the view task says it switched: a click may be the last key's, come late.
+            // Without a receiver a chart pane's GPS note comes up, holding the keys until put away.
+            if (!tessix_test::PutGpsNoteAway(*m_keys, m_log)) return false;
+            // Until the view task says it switched: a click may be the last key's, come late. One
+            // round: a note come up meanwhile refuses the key, and is put away on the next.
             m_log.Skip();
-            if (!tessix_test::PressUntilTaken(*m_keys, m_log, DKEY_VIEW,
-                                              "T_VIEW_vSetBackgroundLayer: update CVEW to", false))
-                return false;
-            eventually([&] { return currentView() != before; }, kUnitWait / 4, 25);
+            if (m_keys->PressUntil(
+                    DKEY_VIEW, [&] { return m_log.Has("T_VIEW_vSetBackgroundLayer: update CVEW to"); }, 150,
+                    8000, 1))
+                eventually([&] { return currentView() != before; }, kUnitWait / 4, 25);
         }
         return currentView() == 155;
     }

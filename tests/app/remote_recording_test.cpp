@@ -16,6 +16,7 @@
 #include "fixtures/serial_peer.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "fixtures/unit_process.h"
 #include "platform/dd_keyboard.h"
 
@@ -96,8 +97,8 @@ TEST_F(RemoteRecording, MenuKeyStartsAndStopsARecording) {
     ASSERT_TRUE(tessix_test::bAttachSerialPeer(m_root.path() + "/dev/ttyO3", &m_peer, &m_slave));
     m_unit.Start({"nodisclaimer"});
     ASSERT_TRUE(m_unit.LeaveSplash(*m_keys, kRecordingWait)) << m_unit.Log();
-    // VIEW until the 2D view shows; the history task logs each view it is shown in.
-    ASSERT_TRUE(m_unit.Logged("eCurrentView ", kRecordingWait));
+    // Running (a view may have come before the splash was left); then VIEW until the 2D view shows.
+    ASSERT_TRUE(m_unit.Logged(tessix_test::kUnitRuns, kRecordingWait, true)) << m_unit.Log();
     ASSERT_TRUE(m_unit.ToView(*m_keys, 21, 20)) << m_unit.Log();
     // A dongle that alone speaks on the port has it released after a while; the next line takes
     // it back and is lost, so a heartbeat goes first.

@@ -103,28 +103,24 @@ TEST_F(Session, StartViewsMenuCardsSnapshotAndPowerOff) {
     ASSERT_TRUE(press(DKEY_CURSOR_RIGHT, "eCurrentView 4,"));  // Normal
     ASSERT_TRUE(m_log.Wait("eCurrentView 4,", kWait)) << "chart disclaimer";
     ASSERT_TRUE(press(DKEY_EXIT)) << "the disclaimer accepted";
-    // The chosen chart view waits for a fix; the next view stands in: the snapshot view, or the sky
-    // view when the navigation task's review of the cards has registered it first.
-    const int standIn = m_log.WaitFirst({"eCurrentView 155,", "eCurrentView 45,"}, kWait);
-    ASSERT_GE(standIn, 0) << "the first running view";
+    // A new unit's first view: the chart with down-looking imaging, which comes with the transducer
+    // the start found; should it not be registered yet, another view stands in until it is.
+    ASSERT_TRUE(m_log.Wait("eCurrentView 54,", kWait)) << "the first running view\n" << m_log.Tail();
     // The card task leaves cards alone until the start-up is over.
     ASSERT_TRUE(exists("/mnt/mmc0/")) << "the card present at the start is mounted";
     ASSERT_TRUE(tessix_test::LeaveQuickSetUp(*m_keys, m_log, kWait)) << "the quick set-up\n" << m_log.Tail();
+    // VIEW steps on through the views after it and round to the 2D sonar view, then to the next.
+    // Without a receiver a chart pane's GPS note comes up, holding the keys until EXIT puts it away.
     for (const char* view : {"eCurrentView 21,", "eCurrentView 22,"}) {
-        if (standIn != 0) {
-            ASSERT_TRUE(press(DKEY_VIEW)) << m_log.Tail();
-            ASSERT_TRUE(m_log.Wait("eCurrentView ", kWait)) << m_log.Tail();
-            continue;
-        }
-        // The sky view joins the cycle when the card review registers it, which may come after the
-        // stand-in view was shown: then it is the next one, and one more press goes on.
         int got = -1;
-        for (int step = 0; step < 2 && got != 0; step++) {
+        for (int step = 0; step < 8 && got != 0; step++) {
+            ASSERT_TRUE(tessix_test::PutGpsNoteAway(*m_keys, m_log)) << m_log.Tail();
             ASSERT_TRUE(press(DKEY_VIEW)) << m_log.Tail();
-            got = m_log.WaitFirst({view, "eCurrentView 45,"}, kWait);
+            got = m_log.WaitFirst({view, "eCurrentView ", tessix_test::kGpsNote}, kWait);
         }
         ASSERT_EQ(got, 0) << m_log.Tail();
     }
+    ASSERT_TRUE(tessix_test::PutGpsNoteAway(*m_keys, m_log)) << m_log.Tail();
     ASSERT_TRUE(press(DKEY_MENU));
     ASSERT_TRUE(press(DKEY_EXIT));
     tessix_test::makeFolder(m_root.path() + "/dev/mmcblk2");

@@ -14,6 +14,7 @@
 #include "fixtures/run_program.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "fixtures/unit_process.h"
 #include "platform/dd_keyboard.h"
 
@@ -68,7 +69,8 @@ protected:
             1000);
         m_unit.Start({"nodisclaimer"}, {{"TESSIX_SCREENSHOT", screen()}});
         ASSERT_TRUE(m_unit.LeaveSplash(*m_keys, kNoticeWait)) << m_unit.Log();
-        ASSERT_TRUE(m_unit.Logged("eCurrentView ", kNoticeWait));
+        // Running: every task has had its start (a view may have come before the splash was left).
+        ASSERT_TRUE(m_unit.Logged(tessix_test::kUnitRuns, kNoticeWait, true)) << m_unit.Log();
         ASSERT_TRUE(m_unit.ToView(*m_keys, 45, 20)) << m_unit.Log();
     }
 
