@@ -1,8 +1,11 @@
 // Point layers: depth conversions and spot soundings, navaid, light and point symbols, navaid
 // groups with their light sectors.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "plot_fixture.h"
 
@@ -168,6 +171,114 @@ TEST(PlotLights, FlareIcons) {
         EXPECT_EQ(pivot.px, want.px);
         EXPECT_EQ(pivot.py, want.py);
     }
+}
+
+// The symbols as they are drawn: a buoy, beacon or top mark in the colours of its COLOUR list
+// (black for the outline), banded top first; a light's flare in its colour, from the light towards
+// the upper right; a top mark above its mark's position; rocks and wrecks in black, white at night.
+class PlotSymbolArt : public PlotTest {
+protected:
+    struct Drawn {
+        std::map<int, int> inks;  // palette entry: pixels
+        int total = 0;
+        double meanY[16] = {};
+        int minX = kW, minY = kH;
+    };
+    // The symbol printed with its pivot on the picture's centre.
+    Drawn print(GBITMAPINFO s, PIXELPOS pivot) {
+        std::fill(pix.begin(), pix.end(), 0);
+        gr_SetTranspAttr(&gc, 1, 7);
+        gr_SetAbsPenPos(&gc, kW / 2 - pivot.px, kH / 2 - pivot.py);
+        gr_SetBitmapZoom(&gc, 1, 1);
+        gr_PrintBitmapWithType(&gc, s.type, s.ndx);
+        Drawn d;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const UINT16 v = at(x, y);
+                if (v == 0) continue;
+                const int i = v - 0x100;
+                d.inks[i]++;
+                d.total++;
+                if (i >= 0 && i < 16) d.meanY[i] += y;
+                d.minX = std::min(d.minX, x);
+                d.minY = std::min(d.minY, y);
+            }
+        for (auto& [i, n] : d.inks)
+            if (i >= 0 && i < 16) d.meanY[i] /= n;
+        return d;
+    }
+};
+
+TEST_F(PlotSymbolArt, MarksInTheirColours) {
+    constexpr int kBlack = 0, kRed = 9, kGreen = 10, kYellow = 11, kWhite = 15;
+    enum Place { kOn, kAbove, kFlare };
+    struct Case {
+        const char* what;
+        GBITMAPINFO s;
+        PIXELPOS pivot;
+        std::vector<int> fills;  // besides the black outline
+        Place place;
+    };
+    std::vector<Case> cases;
+    auto navaidCase = [&](const char* what, UCHAR cls, NAVAID_DATA d, PL_PRESENTATION p, double r,
+                          std::vector<int> fills, Place place = kOn) {
+        MAPCONTEXT2 m = rangeMap(r);
+        PIXELPOS pivot{};
+        cases.push_back({what, pl_UnpackBitmapInfo(pl_ProcessNavaidBitmaps(&m, cls, &d, &pivot, p, 0)), pivot,
+                         fills, place});
+    };
+    auto lightCase = [&](const char* what, UCHAR structure, LIGHT_DATA l, double r, std::vector<int> fills) {
+        MAPCONTEXT2 m = rangeMap(r);
+        PIXELPOS pivot{};
+        cases.push_back(
+            {what,
+             pl_UnpackBitmapInfo(pl_ProcessLightBitmaps(&m, structure, &l, &pivot, PL_TOGGLE_INT, 0, 0)),
+             pivot, fills, kFlare});
+    };
+    auto tableCase = [&](const char* what, BMAPTYPE table, BMAPTABLENDX icon, std::vector<int> fills) {
+        cases.push_back({what, GBITMAPINFO{table, icon, 1, 1}, plt_GetPivot(table, icon), fills, kOn});
+    };
+    NAVAID_DATA greenCone = navaid({4});
+    greenCone.ulTopshp = 1;
+    navaidCase("green conical lateral buoy, range 1", OBJ_BOYLAT, navaid({4}, 1), PL_TOGGLE_INT, 1, {kGreen});
+    navaidCase("red can lateral buoy, range 0.25", OBJ_BOYLAT, navaid({3}, 2), PL_TOGGLE_INT, 0.25, {kRed});
+    navaidCase("north cardinal pillar buoy, black over yellow", OBJ_BOYCAR, navaid({2, 6}, 4, 1),
+               PL_TOGGLE_INT, 1, {kBlack, kYellow});
+    navaidCase("US red lateral buoy", OBJ_BOYLAT, navaid({3}), PL_TOGGLE_US, 1, {kRed});
+    navaidCase("US green lateral buoy", OBJ_BOYLAT, navaid({4}), PL_TOGGLE_US, 1, {kGreen});
+    navaidCase("red lateral beacon", OBJ_BCNLAT, navaid({3}), PL_TOGGLE_INT, 1, {kRed});
+    navaidCase("green cone top mark", OBJ_TOPMAR, greenCone, PL_TOGGLE_INT, 1, {kGreen}, kAbove);
+    lightCase("red light on a buoy", OBJ_BOYLAT, light(3, 5), 1, {kRed});
+    lightCase("green light alone, 20 miles", 0, light(4, 20), 1, {kGreen});
+    lightCase("white light alone, range 0.25", 0, light(1, 10), 0.25, {kYellow});
+    tableCase("rock", 56, 1, {kBlack});
+    tableCase("wreck", 56, 5, {kBlack});
+    tableCase("wreck at night", 56, 11, {kWhite});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.s.ndx, 255);
+        const Drawn d = print(c.s, c.pivot);
+        ASSERT_GT(d.total, 8) << "table " << (int)c.s.type << " icon " << (int)c.s.ndx;
+        for (const auto& [ink, n] : d.inks) {
+            const bool wanted =
+                ink == kBlack || std::find(c.fills.begin(), c.fills.end(), ink) != c.fills.end();
+            EXPECT_TRUE(wanted) << "ink " << ink << ": " << n << " of " << d.total << " pixels";
+        }
+        for (int ink : c.fills) {
+            const auto it = d.inks.find(ink);
+            EXPECT_GE(it == d.inks.end() ? 0 : it->second * 5, d.total) << "ink " << ink;
+        }
+        if (c.place == kAbove) {
+            EXPECT_GE(d.minY, kH / 2) << "stands above its mark's position";
+        }
+        if (c.place == kFlare) {
+            EXPECT_GE(d.minX, kW / 2 - 1) << "starts at the light";
+            EXPECT_GE(d.minY, kH / 2 - 1) << "starts at the light";
+        }
+    }
+    // Cardinal bands, top first: the north mark's yellow is below its black.
+    const Drawn north = print(cases[2].s, cases[2].pivot);
+    EXPECT_LT(north.meanY[kYellow], north.meanY[kBlack]);
 }
 
 class PlotPoints : public PlotTest {
