@@ -216,11 +216,21 @@ TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
             ASSERT_TRUE(
                 tessix_test::makeHostile(stage + "/" + files[f], kKinds[(i + f) % 3], m_data.path(), "/"));
         const size_t inserted = count(insertion);
-        const size_t classified = count("T_CHART_vEstablishChartTypesInSlots");
+        const size_t served = count("card remounted as MSDOS");
         fs::rename(stage, device);
         ASSERT_TRUE(eventually([&] { return count(insertion) > inserted; }, kHostileWait));
-        ASSERT_TRUE(eventually([&] { return count("T_CHART_vEstablishChartTypesInSlots") > classified; },
-                               kHostileWait))
+        // In service, and then looked at by the chart task: its look at the slot the last card left
+        // may come as this one goes in, before the card task has seen it.
+        ASSERT_TRUE(eventually([&] { return count("card remounted as MSDOS") > served; }, kHostileWait))
+            << "the card task brought the card into service";
+        ASSERT_TRUE(eventually(
+            [&] {
+                const std::string log = tessix_test::readFile(m_log);
+                const size_t at = log.rfind("card remounted as MSDOS");
+                return at != std::string::npos &&
+                       log.find("T_CHART_vEstablishChartTypesInSlots", at) != std::string::npos;
+            },
+            kHostileWait))
             << "the chart task looked at the card";
         tessix_test::sleepMs(300);
         most = std::max(most, residentMB());
