@@ -352,8 +352,25 @@ void T_VIEW_vRegisterLayer(MSG_REGISTER_LAYER* pMsg) {
     L_MUTEX_Unlock(RES_VIEW_LIST);
     if (!inserted) H_MEMORY_vFree(item);
     if (awaited) {
-        log_me("[%d]%s: view %d registered, shown as chosen", __LINE__, "T_VIEW_vRegisterLayer", (int)layer);
-        switchView(layer);
+        // Another task may have chosen a view whose notice has not come yet (a PC announcing itself
+        // as the system state brings the chart views): the newer choice stands.
+        S32 stored = layer;
+        bool meanwhile;
+        {
+            std::lock_guard<std::mutex> g(s_currentLock);
+            meanwhile = H_DATABASE_bFetchS32(FCC("CVEW"), &stored) && stored != s_eCurrentLayer.load() &&
+                        stored != (S32)layer;
+            if (meanwhile) s_eCurrentLayer = stored;
+        }
+        if (meanwhile) {
+            log_me("[%d]%s: view %d chosen meanwhile", __LINE__, "T_VIEW_vRegisterLayer", (int)stored);
+            T_VIEW_vForgetAwaitedView();
+            applyView((LAYER_ID)stored);
+        } else {
+            log_me("[%d]%s: view %d registered, shown as chosen", __LINE__, "T_VIEW_vRegisterLayer",
+                   (int)layer);
+            switchView(layer);
+        }
     }
 }
 

@@ -151,6 +151,10 @@ TEST_F(ViewRegistry, AViewChosenBeforeItIsRegisteredIsShownWhenItIs) {
          },
          CHART_VIEW_PRIORITY},
         {"ATaskChoseMeanwhile", [] { T_VIEW_vSetBackgroundLayer(SONAR_VIEW_PRIORITY); }, SONAR_VIEW_PRIORITY},
+        // Its notice not come yet when the view is registered.
+        {"ATaskChoseMeanwhileUnheard",
+         [] { H_DATABASE_bUpdateValueU32Except(FCC("CVEW"), CHART_VIEW_PRIORITY, P_NORMAL, M_VIEW); },
+         CHART_VIEW_PRIORITY},
     };
     ASSERT_TRUE(regView(SONAR_VIEW_PRIORITY));
     ASSERT_TRUE(regView(CHART_VIEW_PRIORITY));
