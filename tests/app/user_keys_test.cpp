@@ -14,6 +14,7 @@
 
 #include "app/app_main.h"
 #include "app/t_startup.h"
+#include "charttask/t_chart_services.h"
 #include "fixtures/key_device.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -113,9 +114,12 @@ protected:
     }
 
     // The receiver's first fix, and the note its absence raised until then gone: a test's own
-    // note or menu is not met by the unit's.
+    // note or menu is not met by the unit's. The chart pane drawn before the fix (the first view
+    // comes with the transducer) clears the navigation note as it first sees the fix.
     static void settled() {
         ASSERT_TRUE(eventually([] { return T_VIEW_bIsLayerActive(CHART_VIEW_PRIORITY); }, kKeysWait));
+        ASSERT_TRUE(eventually([] { return T_CHART_eGPSState() == GPS_STATE_FIX; }, kKeysWait))
+            << "GPS state " << (int)T_CHART_eGPSState();
         ASSERT_TRUE(eventually([] { return T_ALARM_eShownAlarm() == ALARM_PRIORITY_NONE; }, kKeysWait))
             << "alarm " << T_ALARM_eShownAlarm();
     }
