@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "app/t_startup.h"
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic.h"
 #include "charttask/t_chart_3d.h"
@@ -21,6 +22,7 @@
 #include "runtime/h_database.h"
 #include "runtime/lsvc.h"
 #include "runtime/u_convert.h"
+#include "sonar/t_n_ping.h"
 #include "vectorkit/pl_defs.h"
 
 std::atomic<BOOLEAN> bStartupTaskInitialized{FALSE};
@@ -143,6 +145,8 @@ void MAIN_vRegisterHooks(void) {
     T_CHART_vRegisterHooks();
     T_NAV_TWR_vRegisterHooks();
     T_NAV_GROUP_vRegisterHooks();
+    T_N_PING_vRegisterHooks();
+    T_STARTUP_vRegisterHooks();
 }
 
 void MAIN_vStart(void) {

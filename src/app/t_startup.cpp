@@ -29,11 +29,14 @@
 #include "runtime/u_reset.h"
 #include "sonar/s_detect.h"
 #include "sonar/s_transducer.h"
+#include "sonar/t_n_ping.h"
+#include "storage/u_inlinetest.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_startup.h"
 #include "texts/u_text_system.h"
 #include "texts/u_text_view.h"
 #include "view/t_keyboard.h"
+#include "view/t_keyboard_pos.h"
 
 STARTUP_SHARED g_sStartup;
 
@@ -692,6 +695,13 @@ void T_STARTUP_vRemoveQuickConfigMenu(void) {
     U_MENU_bUnregisterQuickMenuItem(Connected_Transducer);
     setU32("SRDF", 0);
     setU32("SQCD", 1);
+}
+
+void T_STARTUP_vRegisterHooks(void) {
+    T_N_PING_vSetTransducerDetectedQuery(T_STARTUP_bIsSonarTransducerDetected);
+    T_MENU_vSetQuickSetupClosedHook(T_STARTUP_vRemoveQuickConfigMenu);
+    T_KEYBOARD_vSetSplashScreenHooks(T_STARTUP_vRegisterSplashScreen, T_STARTUP_vUnRegisterSplashScreen);
+    U_INLINETEST_vSetSplashScreenDraw(T_STARTUP_vDisplaySplashScreen);
 }
 
 void T_STARTUP_vInit(void) {

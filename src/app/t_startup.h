@@ -22,6 +22,9 @@ constexpr U32 STARTUP_PERSONAL_STRING_SIZE = 253;
 constexpr U32 STARTUP_PERSONAL_LINE_MAX = 240;
 
 void T_STARTUP_vMain(void);
+// Hands down what lower tasks ask of this one (the transducer query, the quick set-up menu's close,
+// the splash screen). Main calls it before any task starts.
+void T_STARTUP_vRegisterHooks(void);
 void T_STARTUP_vInit(void);
 void T_STARTUP_vStartSystem(void);
 // 1 in burn-in, else the result of the transducer check. Any task.

@@ -376,11 +376,6 @@ BOOLEAN U_CHART_GENERIC_bIsPOSMode(void) {
     return pointOfSale() && fetchValidBoolean(FCC("IPCG")) ? TRUE : FALSE;
 }
 
-void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode) {
-    const BOOLEAN on = pointOfSale() && bPOSMode ? TRUE : FALSE;
-    H_DATABASE_bUpdateEverythingBoolean(FCC("IPCG"), on, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
-}
-
 BOOLEAN U_CHART_GENERIC_bIsChartCardValid(U32 u32Device) {
     U_CHART_GENERIC_Lock lock;
     return slotType(u32Device) > 0 ? TRUE : FALSE;

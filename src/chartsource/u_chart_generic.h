@@ -77,9 +77,9 @@ int U_CHART_GENERIC_bAbortCallBack_Tarnmark(ClChartInstance* pInstance, void* pC
 double U_CHART_GENERIC_fScaleAdjustment(const NAV_VIEW_INFO* pNVI);
 
 // --- Point-of-sale demonstration ---
+// "IPCG" in the point-of-sale state; the demonstration sets it (U_CHART_GENERIC_vSetPOSMode,
+// view/t_keyboard_pos.h).
 BOOLEAN U_CHART_GENERIC_bIsPOSMode(void);
-// "IPCG" = bPOSMode in the point-of-sale state ("CCST" 6), otherwise FALSE.
-void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode);
 
 // --- Cards in the slots ---
 // "CSL1" (u32Device non-zero) or "CSL0" above 0.
@@ -130,7 +130,8 @@ char* U_CHART_GENERIC_pcVossartInfoDescription(U32 u32Item, U32* pu32Len);
 char* U_CHART_GENERIC_pcVossartInfoCredit(U32 u32Item, U32* pu32Len);
 BOOLEAN U_CHART_GENERIC_bVossartInfoCurrent(U32 u32Item, VOSSARTINFO* pNow, VOSSARTINFO* pSlack,
                                             VOSSARTINFO* pEbbFlood, U32* pu32InfoNum);
-BOOLEAN U_CHART_GENERIC_bVossartInfoTide(U32 u32Item, VOSSARTINFO* pNow, VOSSARTINFO* pHighLow, U32* pu32InfoNum);
+BOOLEAN U_CHART_GENERIC_bVossartInfoTide(U32 u32Item, VOSSARTINFO* pNow, VOSSARTINFO* pHighLow,
+                                         U32* pu32InfoNum);
 // The engine's answer (tides and currents need room for JUB_DAY_SERIES_MAX records).
 BOOLEAN U_CHART_GENERIC_bGetVossartTideInfo(S32 s32StartDateTime, S32 s32EndDateTime, VOSSARTTIDE* tides,
                                             S32* ps32TideSize);

@@ -185,6 +185,9 @@ struct MENU_MODEL {
 MENU_MODEL T_MENU_sGetModel(void);
 
 void T_MENU_vMain(void);
+// What the start-up task does when the quick set-up menu closes by EXIT (it unregisters the menu's
+// items and keys); it hands this down at its start. Run on the menu task; nothing while unset.
+void T_MENU_vSetQuickSetupClosedHook(void (*pfnHook)(void));
 // Handles one message as the task's loop does, under RES_MENU; the caller keeps the message.
 void T_MENU_vHandleMessage(GENERIC_MESSAGE* pMsg);
 

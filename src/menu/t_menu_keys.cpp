@@ -4,7 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "app/t_startup.h"
+#include <atomic>
+
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -56,6 +57,8 @@ void badTone() {
 
 namespace {
 
+std::atomic<void (*)(void)> s_pfnQuickSetupClosed{nullptr};
+
 bool isSubMenuState(ACTIVE_MENU state) {
     return (state >= ESKERRIT_SUB_MENU && state <= MAIN_SUB_MENU_3) || state == INFO_SUB_MENU;
 }
@@ -95,6 +98,10 @@ bool isSlider(const MENU_ITEM* p) {
 }
 
 }  // namespace
+
+void T_MENU_vSetQuickSetupClosedHook(void (*pfnHook)(void)) {
+    s_pfnQuickSetupClosed = pfnHook;
+}
 
 namespace tmenu {
 
@@ -617,7 +624,7 @@ void handleCursor(const MSG_KEY_CHANGE* k) {
 }  // namespace
 
 void tmenu::removeQuickSetup() {
-    T_STARTUP_vRemoveQuickConfigMenu();
+    if (void (*pfn)(void) = s_pfnQuickSetupClosed.load()) pfn();
     removeLayer(QUICK_CONFIGURE_LAYER);
     s_activeMenu = NO_MENU;
     publishActiveMenu();

@@ -113,6 +113,9 @@ void S_TRANSDUCER_vUpdateChirpFreqMenu(void);
 void S_TRANSDUCER_vUpdateChirpImagingWKFreqMenu(U32 u32Transducer);
 void S_TRANSDUCER_vUpdateChirpImagingVKFreqMenu(U32 u32Transducer);
 void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32 u32Transducer);
+// The imaging and 2D frequency menus again for the live transducers ("YST2", "YST3", "YST4"), as
+// playback ends.
+void S_TRANSDUCER_vUpdateFreqMenusAfterPlayback(void);
 void vMenuWKFrequency(U32 u32Transducer);
 void vMenuVKFrequency(U32 u32Transducer);
 void vMenu360Frequency(U32 u32Transducer);

@@ -273,6 +273,17 @@ void vMenuImagingChirpSelect(BOOLEAN bEnable) {
     imagingChirpSelect(bEnable);
 }
 
+void S_TRANSDUCER_vUpdateFreqMenusAfterPlayback(void) {
+    const auto transducer = [](FOURCHARID key) {
+        U32 v = 0;
+        return H_DATABASE_bFetchU32(key, &v) ? v : 0;
+    };
+    S_TRANSDUCER_vUpdateChirpImagingWKFreqMenu(transducer(FCC("YST2")));
+    S_TRANSDUCER_vUpdateChirpImagingVKFreqMenu(transducer(FCC("YST3")));
+    S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(transducer(FCC("YST4")));
+    S_TRANSDUCER_vUpdateChirpFreqMenu();
+}
+
 void S_TRANSDUCER_vUpdateChirpFreqMenu(void) {
     rebuildGuard(Sonar_TwoD_CHIRP_Frequency_Spectrum, nullptr, __func__);
     removeSpectrum(kSpectrum2D,

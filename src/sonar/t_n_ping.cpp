@@ -4,7 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "app/t_startup.h"
+#include <atomic>
+
 #include "platform/h_coproc.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
@@ -20,10 +21,12 @@
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
 #include "sonar/s_ping_pool.h"
+#include "sonar/s_transducer.h"
 #include "sonar/t_n_ping_internal.h"
 #include "sonar/t_n_ping_playback.h"
 #include "sonar/u_ping.h"
 #include "storage/t_mmc_playback.h"
+#include "view/t_view.h"
 
 using namespace t_n_ping;
 
@@ -31,6 +34,13 @@ namespace {
 
 constexpr U32 kIdleSleepMs = 2;
 constexpr int kIceModeExitStatus = 25;
+
+std::atomic<BOOLEAN (*)(void)> s_pfnTransducerDetected{nullptr};
+
+BOOLEAN isTransducerDetected() {
+    BOOLEAN (*pfn)(void) = s_pfnTransducerDetected.load();
+    return pfn ? pfn() : TRUE;
+}
 
 BOOLEAN isSimulationState(SYSTEM_STATE e) {
     return e == STATE_SIMULATION || e == STATE_POINT_OF_SALE;
@@ -67,8 +77,8 @@ void rateLimit() {
 
 void pingCycle() {
     const SYSTEM_STATE e = U_PING_eGetSystemState();
-    const BOOLEAN bMayPing = (T_STARTUP_bIsSonarTransducerDetected() && e == STATE_NORMAL_RUN) ||
-                             isSimulationState(e) || e == STATE_BURN_IN;
+    const BOOLEAN bMayPing =
+        (isTransducerDetected() && e == STATE_NORMAL_RUN) || isSimulationState(e) || e == STATE_BURN_IN;
     if (!s_copies.bSystemPinging || s_copies.bInStandByMode || !s_copies.bSonarEnabled || !bMayPing) {
         idleStep();
         return;
@@ -170,7 +180,7 @@ BOOLEAN bShouldSystemPing(void) {
         return !((m >= 2 && m <= 10) || (m >= 13 && m <= 16));
     }
     if (isSimulationState(e)) return TRUE;
-    if (bFactoryTest && !T_STARTUP_bIsSonarTransducerDetected()) return FALSE;
+    if (bFactoryTest && !isTransducerDetected()) return FALSE;
     return e != 0 && e != STATE_PC_CONNECT;
 }
 
@@ -206,6 +216,15 @@ void vUpdateSystemState(SYSTEM_STATE eNewSystemState) {
     U_PING_vSetPlayback(FALSE);
     clearPlaybackFlags();
     U_PING_vSetSystemState(eNewSystemState);
+}
+
+void T_N_PING_vSetTransducerDetectedQuery(BOOLEAN (*pfnQuery)(void)) {
+    s_pfnTransducerDetected = pfnQuery;
+}
+
+void T_N_PING_vRegisterHooks(void) {
+    T_VIEW_vSetPlaybackFreqMenuHooks(S_TRANSDUCER_vUpdateChirpFreqMenu,
+                                     S_TRANSDUCER_vUpdateFreqMenusAfterPlayback);
 }
 
 void T_N_PING_vMain(void) {

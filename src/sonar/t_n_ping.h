@@ -15,6 +15,14 @@
 // The task body; returns only when the task ends.
 void T_N_PING_vMain(void);
 
+// Whether a transducer was found, asked of the start-up task, which hands its query down at its
+// start (any task). Until then the ping side counts one as found, as the start-up task does before
+// its check.
+void T_N_PING_vSetTransducerDetectedQuery(BOOLEAN (*pfnQuery)(void));
+// Hands down what playback, on the view task, asks of the sonar (the frequency menus). Main calls it
+// before any task starts.
+void T_N_PING_vRegisterHooks(void);
+
 // Whether the system state (and for playback the playback mode) allows live pinging.
 BOOLEAN bShouldSystemPing(void);
 // Applies a new system state to the ping side; caller holds mutex 100 (RES_SONAR_SHARE).

@@ -4,7 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/t_startup.h"
+#include <atomic>
+
 #include "graphics/g_bmp.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -19,6 +20,14 @@
 #include "storage/t_inlinetest_internal.h"
 
 using namespace inlinetest;
+
+namespace {
+std::atomic<DRAW_FUNCTION*> s_pfnSplashScreen{nullptr};
+}  // namespace
+
+void U_INLINETEST_vSetSplashScreenDraw(DRAW_FUNCTION* pfnDraw) {
+    s_pfnSplashScreen = pfnDraw;
+}
 
 void U_INLINETEST_vDrawStatusMessage(BITMAP* pBitmap, const char* text) {
     U_DIALOG_vDrawDialog(pBitmap, text, U_MENU_pBold17(), nullptr, nullptr, JUSTIFICATION_CENTER,
@@ -291,7 +300,7 @@ void T_INLINETEST_vDrawTestLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER p
         }
         case TESTING_DISPLAY:
             if (s_s32DisplaySplash) {
-                T_STARTUP_vDisplaySplashScreen(pBitmap, psWindowSpec);
+                if (DRAW_FUNCTION* pfn = s_pfnSplashScreen.load()) pfn(pBitmap, psWindowSpec);
             } else {
                 static const COLOR kCycle[4] = {0x001F, 0x07E0, 0xF800, 0x0000};
                 const S32 fixed = s_s32DisplayColor;

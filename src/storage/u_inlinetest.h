@@ -7,6 +7,9 @@
 #include "runtime/types.h"
 #include "storage/t_inlinetest.h"
 
+// The start-up task's splash screen, which the display test shows; the start-up task hands its draw
+// function down at its start. Nothing is drawn while it is unset.
+void U_INLINETEST_vSetSplashScreenDraw(DRAW_FUNCTION* pfnDraw);
 // One centred dialog in the middle of the screen.
 void U_INLINETEST_vDrawStatusMessage(BITMAP* pBitmap, const char* text);
 // The prompt as a status message, the last key action from (2, 28) and the previous one below it.

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <string>
 
-#include "app/t_startup.h"
 #include "base/u_wstring.h"
 #include "graphics/g_bmp.h"
 #include "graphics/g_box.h"
@@ -36,6 +35,13 @@
 #include "view/t_keyboard.h"
 
 namespace {
+
+std::atomic<void (*)(void)> s_pfnShowSplash{nullptr};
+std::atomic<void (*)(void)> s_pfnHideSplash{nullptr};
+
+void callSplashHook(const std::atomic<void (*)(void)>& hook) {
+    if (void (*pfn)(void) = hook.load()) pfn();
+}
 
 constexpr U32 kTutorialKeys = 0x1FFFE;
 constexpr U32 kKeyPauseMs = 180000;
@@ -251,6 +257,20 @@ void drawPhoto(BITMAP* b) {
 
 }  // namespace
 
+void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode) {
+    U32 state = 0;
+    BOOLEAN bValid = FALSE;
+    const bool bPointOfSale =
+        H_DATABASE_bFetchU32(FCC("CCST"), &state, &bValid) && bValid && state == STATE_POINT_OF_SALE;
+    H_DATABASE_bUpdateEverythingBoolean(FCC("IPCG"), bPointOfSale && bPOSMode ? TRUE : FALSE, P_NORMAL,
+                                        D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+
+void T_KEYBOARD_vSetSplashScreenHooks(void (*pfnShow)(void), void (*pfnHide)(void)) {
+    s_pfnShowSplash = pfnShow;
+    s_pfnHideSplash = pfnHide;
+}
+
 void T_KEYBOARD_vPlaceExitBox(void) {
     st().exitBoxAnchor = {(S32)((766 - (S32)exitTextWidth()) / 2), 0};
 }
@@ -337,7 +357,7 @@ void T_KEYBOARD_vHandleTutorialStart(void) {
         s_bUseDefaultPOS = true;
     }
     registerLayer();
-    T_STARTUP_vRegisterSplashScreen();
+    callSplashHook(s_pfnShowSplash);
     restartTimer(100);
     s_bInTutorial = true;
 }
@@ -453,7 +473,7 @@ void T_KEYBOARD_vRestartTutorial(void) {
     s.u32ChapterSelection = 0;
     U_KEYBOARD_bUnregisterKeys(M_KEYB, kTutorialKeys);
     setU32(FCC("CDSM"), 0);
-    T_STARTUP_vUnRegisterSplashScreen();
+    callSplashHook(s_pfnHideSplash);
     restartTimer(100);
 }
 

@@ -154,6 +154,12 @@ const TUTORIAL_DATA* T_KEYBOARD_psInternalScript(int language);
 
 // --- Demonstration (t_keyboard_pos.cpp); keyboard task unless said ---
 
+// The start-up task's splash screen, shown and removed by the demonstration; the start-up task hands
+// both down at its start. Nothing happens while they are unset.
+void T_KEYBOARD_vSetSplashScreenHooks(void (*pfnShow)(void), void (*pfnHide)(void));
+// The chart sources' point-of-sale chart: "IPCG" = bPOSMode in the point-of-sale state ("CCST" 6),
+// otherwise FALSE. Set by the demonstration scripts; the chart task follows the key.
+void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode);
 // System start in point-of-sale state.
 void T_KEYBOARD_vPOSSystemStart(void);
 // "CCST" changed to value.

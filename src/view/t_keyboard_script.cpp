@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "chartsource/u_chart_generic.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"

@@ -101,6 +101,9 @@ void T_VIEW_vSetFrozenBitmap(BITMAP* pFrozen);
 BOOLEAN T_VIEW_bPlaybackRunning(void);
 // Ends a running playback; the bad key click when none runs.
 void T_VIEW_vStopPlayback(void);
+// The sonar's frequency menus: updated for the recording as playback starts and for the live
+// transducers as it ends. The ping task hands both down at its start; nothing while unset.
+void T_VIEW_vSetPlaybackFreqMenuHooks(void (*pfnStart)(void), void (*pfnEnd)(void));
 // Gives back the full-size snapshot page of the review view, when it holds one.
 void T_VIEW_vResetViewScreenshot(void);
 

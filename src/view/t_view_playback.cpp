@@ -27,7 +27,6 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "runtime/u_mail.h"
-#include "sonar/s_transducer.h"
 #include "storage/t_mmc_playback.h"
 #include "storage/t_mmc_review.h"
 #include "texts/u_text_info.h"
@@ -40,6 +39,17 @@
 #include "view/t_view_review_internal.h"
 
 using namespace treview;
+
+namespace {
+
+std::atomic<void (*)(void)> s_pfnPlaybackStartFreqMenus{nullptr};
+std::atomic<void (*)(void)> s_pfnPlaybackEndFreqMenus{nullptr};
+
+void callFreqMenuHook(const std::atomic<void (*)(void)>& hook) {
+    if (void (*pfn)(void) = hook.load()) pfn();
+}
+
+}  // namespace
 
 namespace treview {
 
@@ -156,6 +166,11 @@ void T_VIEW_vToggleRecordingState(void) {
     toggleRecordingNow();
 }
 
+void T_VIEW_vSetPlaybackFreqMenuHooks(void (*pfnStart)(void), void (*pfnEnd)(void)) {
+    s_pfnPlaybackStartFreqMenus = pfnStart;
+    s_pfnPlaybackEndFreqMenus = pfnEnd;
+}
+
 void T_VIEW_vStartPlayback(void) {
     linkSlots();
     const std::string name = cutWithExtension(s_psCurrentThumbnail->sName, "SON");
@@ -168,7 +183,7 @@ void T_VIEW_vStartPlayback(void) {
         return;
     }
     const U32 m = s_psCurrentThumbnail->recording->u32BeamMask;
-    S_TRANSDUCER_vUpdateChirpFreqMenu();
+    callFreqMenuHook(s_pfnPlaybackStartFreqMenus);
     BOOLEAN b = FALSE;
     H_DATABASE_bFetchBoolean(FCC("SCFE"), &b);
     s_bChirpOnSaved = b;
@@ -240,10 +255,7 @@ void T_VIEW_vStopPlayback(void) {
     T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
     T_MMC_bOpenPlaybackFile(FALSE, nullptr);
     restorePlaybackSettings();
-    S_TRANSDUCER_vUpdateChirpImagingWKFreqMenu(fetchU32(FCC("YST2"), 0));
-    S_TRANSDUCER_vUpdateChirpImagingVKFreqMenu(fetchU32(FCC("YST3"), 0));
-    S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(fetchU32(FCC("YST4"), 0));
-    S_TRANSDUCER_vUpdateChirpFreqMenu();
+    callFreqMenuHook(s_pfnPlaybackEndFreqMenus);
     if (onReview) click(true);
 }
 

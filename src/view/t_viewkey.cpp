@@ -5,7 +5,6 @@
 
 #include "menu/gui_view_select.h"
 #include "menu/u_menu.h"
-#include "nav/t_nav.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
@@ -59,7 +58,6 @@ void handleViewKey(KEY_STATE state) {
     } else if (state == KEY_UP) {
         stopQuickViewTimer();
         s_eViewKeyState = KEY_UP;
-        T_NAV_vUnRegisterSnapshotPreviewLayer();
         T_VIEW_vSetNextBackgroundLayer();
         afterKeySwitch();
     }

@@ -23,6 +23,7 @@
 #include "runtime/l_mbox.h"
 #include "runtime/u_convert.h"
 #include "storage/t_mmc.h"
+#include "view/t_keyboard_pos.h"
 
 namespace {
 
