@@ -13,6 +13,7 @@
 #include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_task.h"
 #include "history/t_n_history_task.h"
+#include "livemap/t_quarvis_live.h"
 #include "nav/t_nav_main.h"
 #include "navscreens/t_nav_edit.h"
 #include "navscreens/t_nav_group.h"
@@ -23,6 +24,7 @@
 #include "runtime/lsvc.h"
 #include "runtime/u_convert.h"
 #include "sonar/t_n_ping.h"
+#include "storage/t_mmc.h"
 #include "vectorkit/pl_defs.h"
 
 std::atomic<BOOLEAN> bStartupTaskInitialized{FALSE};
@@ -147,6 +149,8 @@ void MAIN_vRegisterHooks(void) {
     T_NAV_GROUP_vRegisterHooks();
     T_N_PING_vRegisterHooks();
     T_STARTUP_vRegisterHooks();
+    T_QUARVIS_LIVE_vRegisterHooks();
+    T_MMC_vRegisterHooks();
 }
 
 void MAIN_vStart(void) {

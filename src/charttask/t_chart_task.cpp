@@ -576,6 +576,7 @@ void T_CHART_vHandleMail(BOOLEAN bDetailedRenderInProgress) {
 void T_CHART_vRegisterHooks(void) {
     U_CHART_GENERIC_vSetChartTaskHooks(T_CHART_pvMalloc, T_CHART_u32ChartMemoryLeft,
                                        T_CHART_bCheckpointDetailed, T_CHART_bAbortDetailedRender);
+    U_EMMC_vSetScratchMemory(T_CHART_vpAlloc);
 }
 
 void T_CHART_vMain(void) {

@@ -8,8 +8,8 @@
 #include "runtime/types.h"
 
 void T_CHART_vMain(void);
-// Hands the chart task's chart memory and render checkpoint down to the chart sources. Main calls it
-// before any task starts.
+// Hands the chart task's chart memory and render checkpoint down to the chart sources, and its bitmap
+// buffer as the eMMC update's scratch memory. Main calls it before any task starts.
 void T_CHART_vRegisterHooks(void);
 // Drains the mailbox; bDetailedRenderInProgress TRUE from a detailed render's checkpoint.
 void T_CHART_vHandleMail(BOOLEAN bDetailedRenderInProgress);

@@ -37,6 +37,7 @@
 #include "runtime/system_state.h"
 #include "runtime/u_reset.h"
 #include "sonar/s_transducer.h"
+#include "storage/t_mmc_playback.h"
 #include "view/u_view.h"
 
 TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
@@ -184,6 +185,7 @@ bool relayEveryPing() {
 
 void T_N_HISTORY_vRegisterHooks(void) {
     T_INFO_vSetZoomWindowHook(T_N_HISTORY_bDrawWkZoomWindow);
+    T_MMC_vSetPlaybackHistoryHooks(T_N_HISTORY_vLookupColumnPingTimeStamps, T_N_HISTORY_vPrepareForPlayback);
 }
 
 void T_N_HISTORY_vMain(void) {

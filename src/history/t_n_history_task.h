@@ -10,7 +10,8 @@
 
 void T_N_HISTORY_vMain(void);
 // Hands the history's code that lower folders call down to them (the zoom inset under the cursor
-// bar of the data boxes). Main calls it before any task starts.
+// bar of the data boxes, the recording reader's scroll-edge stamps and emptied history). Main calls
+// it before any task starts.
 void T_N_HISTORY_vRegisterHooks(void);
 
 // Task state other history modules and the renderers read.

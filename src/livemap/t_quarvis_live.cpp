@@ -719,6 +719,10 @@ void T_QUARVIS_LIVE_vInit(void) {
     s_bInitDone = true;
 }
 
+void T_QUARVIS_LIVE_vRegisterHooks(void) {
+    T_MMC_vSetCloseLogHook(U_LIVEMAPPER_bCloseLog);
+}
+
 void T_QUARVIS_LIVE_vMain(void) {
     s_Thread = pthread_self();
     // From here on other tasks only leave requests, the start-up included.

@@ -23,6 +23,9 @@ enum ZQL_MESSAGES {
 struct MESSAGE_NEW_DATA;
 
 void T_QUARVIS_LIVE_vMain(void);
+// Hands down what lower folders ask of live mapping (the card task closes its log at shutdown). Main
+// calls it before any task starts.
+void T_QUARVIS_LIVE_vRegisterHooks(void);
 
 // Any task.
 void T_QUARVIS_LIVE_vAddMessage(ZQL_MESSAGES eMessage);

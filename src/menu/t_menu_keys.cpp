@@ -4,8 +4,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
-
 #include "base/u_wstring.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -28,6 +26,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_mail.h"
 #include "runtime/u_reset.h"
 #include "texts/u_text_menu.h"
@@ -57,7 +56,7 @@ void badTone() {
 
 namespace {
 
-std::atomic<void (*)(void)> s_pfnQuickSetupClosed{nullptr};
+U_HOOK<void()> s_QuickSetupClosed;
 
 bool isSubMenuState(ACTIVE_MENU state) {
     return (state >= ESKERRIT_SUB_MENU && state <= MAIN_SUB_MENU_3) || state == INFO_SUB_MENU;
@@ -100,7 +99,7 @@ bool isSlider(const MENU_ITEM* p) {
 }  // namespace
 
 void T_MENU_vSetQuickSetupClosedHook(void (*pfnHook)(void)) {
-    s_pfnQuickSetupClosed = pfnHook;
+    s_QuickSetupClosed.vSet(pfnHook);
 }
 
 namespace tmenu {
@@ -624,7 +623,7 @@ void handleCursor(const MSG_KEY_CHANGE* k) {
 }  // namespace
 
 void tmenu::removeQuickSetup() {
-    if (void (*pfn)(void) = s_pfnQuickSetupClosed.load()) pfn();
+    s_QuickSetupClosed();
     removeLayer(QUICK_CONFIGURE_LAYER);
     s_activeMenu = NO_MENU;
     publishActiveMenu();

@@ -42,6 +42,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/u_shutdown.h"
+#include "storage/t_mmc.h"
 #include "texts/u_text_nav.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
@@ -363,6 +364,9 @@ void T_NAV_vRegisterHooks(void) {
                                                T_NAV_ALARM_vSetNavUIRawNote,
                                                g_NAV_Icons_Large[0]};
     T_NAV_TWR_vSetNavHooks(&kStore);
+    static const MMC_NAV_HOOKS kCardHooks = {T_NAV_vHandleMark, T_NAV_vHandleNamedMarkWithIcon,
+                                             T_NAV_ALARM_vSetNavUIRawNote};
+    T_MMC_vSetNavHooks(&kCardHooks);
 }
 
 void T_NAV_vMain(void) {

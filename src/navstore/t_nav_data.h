@@ -87,6 +87,11 @@ void T_NAV_DATA_vSaveBufferFree(void);
 
 // The card export of the whole store into the card folder "TESSIX" (card task), with the saving
 // dialog; ends with a note.
+// The export's folder on the card, found or made by the card task (T_MMC_pcDeviceMakeDirectory,
+// handed down by T_MMC_vRegisterHooks before any task starts; a pool string or none). Unset, the
+// export finds no card.
+void T_NAV_DATA_vSetMakeDirectoryHook(char* (*pfnMakeDirectory)(const char* const* ppcFolders,
+                                                                const U32* pu32Sizes));
 void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void);
 // The same for the waypoint manager's selection, copied first into the selection space (waypoints
 // shared, groups with everything below them, routes with their waypoints, this unit's tracks).

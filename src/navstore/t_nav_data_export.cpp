@@ -32,12 +32,14 @@
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
 #include "runtime/model.h"
-#include "storage/t_mmc.h"
+#include "runtime/u_hook.h"
 #include "texts/u_text_nav.h"
 
 using namespace twr;
 
 namespace {
+
+U_HOOK<char*(const char* const*, const U32*)> s_MakeDirectory;
 
 // The export's copy of the chosen ids (set in the navigation task, read in the card task).
 std::mutex s_jobExportLock;
@@ -266,7 +268,7 @@ BOOLEAN bCopyItem(NAV_DATA_SPACE* pData, U16 item, U16 to, TRACK* pWork, int dep
 Folder sFolder() {
     static const char* const kFolder[] = {"TESSIX", nullptr};
     Folder dir{-1, std::string()};
-    char* folder = T_MMC_pcDeviceMakeDirectory(kFolder, nullptr);
+    char* folder = s_MakeDirectory(kFolder, nullptr);
     if (!folder) return dir;
     dir.path = folder;
     H_MEMORY_vFree(folder);
@@ -336,6 +338,10 @@ void T_NAV_DATA_vDrawSavingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
     const int lang = nCurrentLanguage();
     U_DIALOG_vDrawDialog(pBitmap, Chartplotter_saving[(U32)lang < NUMBER_OF_LANGUAGES ? lang : 0],
                          U_MENU_pBold14(), nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
+}
+
+void T_NAV_DATA_vSetMakeDirectoryHook(char* (*pfnMakeDirectory)(const char* const*, const U32*)) {
+    s_MakeDirectory.vSet(pfnMakeDirectory);
 }
 
 void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void) {

@@ -4,8 +4,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
-
 #include "platform/h_coproc.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
@@ -18,6 +16,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
 #include "sonar/s_ping_pool.h"
@@ -35,11 +34,10 @@ namespace {
 constexpr U32 kIdleSleepMs = 2;
 constexpr int kIceModeExitStatus = 25;
 
-std::atomic<BOOLEAN (*)(void)> s_pfnTransducerDetected{nullptr};
+U_HOOK<BOOLEAN()> s_TransducerDetected;
 
 BOOLEAN isTransducerDetected() {
-    BOOLEAN (*pfn)(void) = s_pfnTransducerDetected.load();
-    return pfn ? pfn() : TRUE;
+    return s_TransducerDetected.pfnGet() ? s_TransducerDetected() : TRUE;
 }
 
 BOOLEAN isSimulationState(SYSTEM_STATE e) {
@@ -219,7 +217,7 @@ void vUpdateSystemState(SYSTEM_STATE eNewSystemState) {
 }
 
 void T_N_PING_vSetTransducerDetectedQuery(BOOLEAN (*pfnQuery)(void)) {
-    s_pfnTransducerDetected = pfnQuery;
+    s_TransducerDetected.vSet(pfnQuery);
 }
 
 void T_N_PING_vRegisterHooks(void) {

@@ -18,7 +18,6 @@
 #include "base/u_wstring.h"
 #include "chartsource/u_chart_generic.h"
 #include "graphics/g_color.h"
-#include "livemap/u_livemapper.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
 #include "navstore/t_nav_data.h"
@@ -37,6 +36,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
+#include "runtime/u_hook.h"
 #include "storage/t_mmc_files.h"
 #include "storage/t_mmc_internal.h"
 #include "storage/u_emmc.h"
@@ -45,6 +45,11 @@
 #include "view/u_view.h"
 
 namespace {
+
+U_HOOK<BOOLEAN()> s_CloseLog;
+U_HOOK<void()> s_NavMark;
+U_HOOK<void(const char*, U8, POINT*, BOOLEAN*)> s_NavNamedMark;
+U_HOOK<void(const char*)> s_NavNote;
 
 std::atomic<SAVE_STATUS> s_eSuccess{BUSY};
 std::atomic<BOOLEAN> s_bRegistered{FALSE};
@@ -226,6 +231,33 @@ void T_MMC_vSetSaveStatus(SAVE_STATUS e) {
     s_eSuccess = e;
 }
 
+void T_MMC_vRegisterHooks(void) {
+    T_NAV_DATA_vSetMakeDirectoryHook(T_MMC_pcDeviceMakeDirectory);
+}
+
+void T_MMC_vSetCloseLogHook(BOOLEAN (*pfnCloseLog)(void)) {
+    s_CloseLog.vSet(pfnCloseLog);
+}
+
+void T_MMC_vSetNavHooks(const MMC_NAV_HOOKS* pHooks) {
+    s_NavMark.vSet(pHooks ? pHooks->pfnMark : nullptr);
+    s_NavNamedMark.vSet(pHooks ? pHooks->pfnNamedMark : nullptr);
+    s_NavNote.vSet(pHooks ? pHooks->pfnNote : nullptr);
+}
+
+void T_MMC_vNavMark(void) {
+    s_NavMark();
+}
+
+void T_MMC_vNavNamedMark(const char* pcName, U8 u8Icon, POINT* pPos, BOOLEAN* pbValid) {
+    if (pbValid) *pbValid = FALSE;
+    s_NavNamedMark(pcName, u8Icon, pPos, pbValid);
+}
+
+void T_MMC_vNavNote(const char* pcNote) {
+    s_NavNote(pcNote);
+}
+
 void T_MMC_vStopForShutdown(void) {
     if (s_pCheckTimer) {
         L_TIMER_Stop(s_pCheckTimer);
@@ -233,7 +265,7 @@ void T_MMC_vStopForShutdown(void) {
         s_pCheckTimer = nullptr;
     }
     L_SEMA_WaitTicks(SEMA_TIMER_MMC, 0);
-    U_LIVEMAPPER_bCloseLog();
+    s_CloseLog();
     DD_SD_vUmount(0);
     DD_SD_vUmount(1);
     s_bChecksStopped = TRUE;

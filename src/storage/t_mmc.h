@@ -55,6 +55,26 @@ struct VOL_INFO {
 // ---- The task -------------------------------------------------------------------------------
 
 void T_MMC_vMain(void);
+// Hands down what lower folders ask of the card task (the waypoint export's folder). Main calls it
+// before any task starts.
+void T_MMC_vRegisterHooks(void);
+
+// What the card task asks of the tasks above it, handed down before any task starts (unset: nothing
+// happens; a named mark reports no position). Live mapping's open log is closed before the cards are
+// unmounted at shutdown (U_LIVEMAPPER_bCloseLog, from T_QUARVIS_LIVE_vRegisterHooks).
+void T_MMC_vSetCloseLogHook(BOOLEAN (*pfnCloseLog)(void));
+// The navigation task's mark actions, which recordings and snapshots mark their place with, and its
+// note line, which the update's notes go to (from T_NAV_vRegisterHooks).
+struct MMC_NAV_HOOKS {
+    void (*pfnMark)(void);  // T_NAV_vHandleMark
+    void (*pfnNamedMark)(const char* pcName, U8 u8Icon, POINT* pPos, BOOLEAN* pbValid);
+    void (*pfnNote)(const char* pcNote);  // T_NAV_ALARM_vSetNavUIRawNote
+};
+void T_MMC_vSetNavHooks(const MMC_NAV_HOOKS* pHooks);
+// Calls through the navigation hooks; any task.
+void T_MMC_vNavMark(void);
+void T_MMC_vNavNamedMark(const char* pcName, U8 u8Icon, POINT* pPos, BOOLEAN* pbValid);
+void T_MMC_vNavNote(const char* pcNote);
 
 // Card flags of a slot (0 or 1); out of range reads as all clear.
 CARD_FLAGS T_MMC_sCardFlags(int nSlot);

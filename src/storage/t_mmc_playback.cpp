@@ -14,13 +14,13 @@
 
 #include "base/gp_navig.h"
 #include "base/u_datum.h"
-#include "history/t_n_history_playback.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
 #include "runtime/h_tick.h"
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
+#include "runtime/u_hook.h"
 #include "storage/t_mmc.h"
 #include "storage/t_mmc_files.h"
 #include "storage/t_mmc_internal.h"
@@ -28,6 +28,9 @@
 #include "view/t_view.h"
 
 namespace {
+
+U_HOOK<void(BOOLEAN, U32*)> s_LookupColumnPingTimeStamps;
+U_HOOK<void()> s_PrepareForPlayback;
 
 constexpr int kBeams = 5;
 constexpr U32 kMaxWaitMs = 2000;
@@ -255,6 +258,12 @@ void T_MMC_vPlaybackPosition(U32* pu32Time, U32* pu32Bytes, BOOLEAN bWithReplayO
     *pu32Bytes = s_p.recordOffset;
 }
 
+void T_MMC_vSetPlaybackHistoryHooks(void (*pfnLookupColumnPingTimeStamps)(BOOLEAN, U32[5]),
+                                    void (*pfnPrepareForPlayback)(void)) {
+    s_LookupColumnPingTimeStamps.vSet(pfnLookupColumnPingTimeStamps);
+    s_PrepareForPlayback.vSet(pfnPrepareForPlayback);
+}
+
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, const char* pFilename) {
     std::lock_guard<std::recursive_mutex> lock(s_lock);
     if (!bOpenFile) {
@@ -391,7 +400,7 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* p, S32* wait, U32 mode, BOOLEAN* n
         s_p.replayOffset = 0;
         if (backward) {
             U32 stamps[kBeams] = {};
-            T_N_HISTORY_vLookupColumnPingTimeStamps(TRUE, stamps);
+            s_LookupColumnPingTimeStamps(TRUE, stamps);
             s_p.replayOffset =
                 (S32)(U32)((S64)stamps[best] - (s_p.blank[best] ? 0 : (S64)s_p.nextTime[best]));
         }
@@ -415,7 +424,7 @@ U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* p, S32* wait, U32 mode, BOOLEAN* n
         return PLAYBACK_BLANK_PING;
     }
     if (mode == PLAYBACK_MODE_BEGIN) {
-        T_N_HISTORY_vPrepareForPlayback();
+        s_PrepareForPlayback();
         setCpsp(PLAYBACK_MODE_PAUSED_BEGIN);
         T_MMC_vSetPlaybackTransducer(nullptr, TRUE);
         T_MMC_vUpdateViewParameters(nullptr, mode);

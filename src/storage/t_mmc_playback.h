@@ -14,6 +14,13 @@ constexpr U32 PLAYBACK_PING = 1;
 constexpr U32 PLAYBACK_BEAM_ENDED = 2;
 constexpr U32 PLAYBACK_BLANK_PING = 238;
 
+// What a read asks of the sonar history, handed down by T_N_HISTORY_vRegisterHooks before any task
+// starts: the time stamps at the scroll edge where a change of direction continues
+// (T_N_HISTORY_vLookupColumnPingTimeStamps; unset: all 0), and the emptied history at the start of a
+// recording (T_N_HISTORY_vPrepareForPlayback; unset: nothing).
+void T_MMC_vSetPlaybackHistoryHooks(void (*pfnLookupColumnPingTimeStamps)(BOOLEAN, U32[5]),
+                                    void (*pfnPrepareForPlayback)(void));
+
 // bOpenFile: opens the beam files of the recording whose header path (Rnnnnn.DAT, the unit's
 // path) is given; TRUE when at least one beam has both files. Otherwise closes them: TRUE.
 BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpenFile, const char* pFilename);

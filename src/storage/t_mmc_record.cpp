@@ -15,7 +15,6 @@
 #include <string>
 
 #include "base/u_file.h"
-#include "nav/t_nav_actions.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -25,6 +24,7 @@
 #include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_mail.h"
+#include "storage/t_mmc.h"
 #include "storage/t_mmc_files.h"
 #include "storage/t_mmc_internal.h"
 #include "view/t_view.h"
@@ -454,7 +454,7 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles(void) {
     T_MMC_vHandleWaypointLanguage(mark, s_w.name.c_str());
     POINT pt{};
     BOOLEAN marked = FALSE;
-    T_NAV_vHandleNamedMarkWithIcon(mark, 28, &pt, &marked);
+    T_MMC_vNavNamedMark(mark, 28, &pt, &marked);
     return TRUE;
 }
 

@@ -19,7 +19,7 @@
 
 #include "base/u_file.h"
 #include "base/u_wstring.h"
-#include "nav/t_nav_actions.h"
+#include "navstore/t_nav_twr.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -28,6 +28,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
+#include "storage/t_mmc.h"
 #include "storage/t_mmc_internal.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
@@ -396,7 +397,7 @@ void snapshot(const BITMAP* b) {
     if (!number) {
         if (folder) H_MEMORY_vFree(folder);
         T_MMC_vInvalidateThumbNailList();
-        T_NAV_vHandleMark();
+        T_MMC_vNavMark();
         T_MMC_vSetSaveStatus(NO_MMC);
         log_me("snapshot not saved: no writable card with room");
         endJob();
@@ -411,7 +412,7 @@ void snapshot(const BITMAP* b) {
         T_MMC_vHandleWaypointLanguage(mark, stem);
         POINT pt{};
         BOOLEAN valid = FALSE;
-        T_NAV_vHandleNamedMarkWithIcon(mark, kSnapshotIcon, &pt, &valid);
+        T_MMC_vNavNamedMark(mark, kSnapshotIcon, &pt, &valid);
         head.WaypointValid = valid;
         if (valid) head.Image_Waypoint.pt = pt;
     }

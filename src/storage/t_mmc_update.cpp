@@ -24,7 +24,6 @@
 #include "graphics/g_color.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
-#include "nav/t_nav_alarm.h"
 #include "platform/dd_path.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
@@ -121,7 +120,7 @@ void setMessage(const char* const* table, U32 v1, U32 v2 = 0) {
 void note(const char* const* table, U32 v1 = 0, U32 v2 = 0) {
     char msg[kMessageSize];
     compose(msg, sizeof msg, table, v1, v2);
-    T_NAV_ALARM_vSetNavUIRawNote(msg);
+    T_MMC_vNavNote(msg);
 }
 
 void redraw() {

@@ -16,7 +16,6 @@
 
 #include "base/u_file.h"
 #include "base/u_wstring.h"
-#include "charttask/t_chart.h"
 #include "graphics/g_bmp.h"
 #include "menu/u_dialog.h"
 #include "menu/u_menu_fonts.h"
@@ -30,6 +29,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "runtime/u_convert.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
 #include "view/u_view.h"
@@ -55,6 +55,11 @@ char s_cMvnMessage[kTextSize];
 char s_cMvnSubMsg[kTextSize];
 U8* s_pu8eMMCCompareBuffer1 = nullptr;
 U8* s_pu8eMMCCompareBuffer2 = nullptr;
+U_HOOK<void*()> s_ScratchMemory;
+
+U8* scratchMemory() {
+    return (U8*)s_ScratchMemory();
+}
 
 // Messages are cut at 99 characters.
 __attribute__((format(printf, 2, 3))) void setText(char* which, const char* format, ...) {
@@ -220,7 +225,12 @@ bool compareImage(const std::string& source) {
         setText(s_cMvnSubMsg, "Couldn't open image %s", source.c_str());
         return false;
     }
-    U8* file = (U8*)T_CHART_vpAlloc();
+    U8* file = scratchMemory();
+    if (!file) {
+        setText(s_cMvnSubMsg, "No memory to compare image %s", source.c_str());
+        fclose(f);
+        return false;
+    }
     U8* area = transferArea();
     const U64 size = fileSize(f);
     U64 done = 0;
@@ -378,7 +388,11 @@ bool compareTree(const std::string& one, const std::string& two) {
 
 bool compareDirectory(const std::string& source, const char* signature) {
     setText(s_cMvnSubMsg, "Directory %s was compared successfully", source.c_str());
-    U8* lent = (U8*)T_CHART_vpAlloc();
+    U8* lent = scratchMemory();
+    if (!lent) {
+        setText(s_cMvnSubMsg, "No memory to compare directory %s", source.c_str());
+        return false;
+    }
     s_pu8eMMCCompareBuffer1 = lent;
     s_pu8eMMCCompareBuffer2 = lent + kChunk;
     bool ok = U_EMMC_bCompareDirectory(source.c_str(), storageRoot().c_str());
@@ -415,6 +429,10 @@ bool staysOnCard(const char* path) {
 }
 
 }  // namespace
+
+void U_EMMC_vSetScratchMemory(void* (*pfnScratch)(void)) {
+    s_ScratchMemory.vSet(pfnScratch);
+}
 
 EMMC_STATE U_EMMC_eGetEmmcState(U32) {
     if (s_bCheckedeMMCState) return s_eState.load();

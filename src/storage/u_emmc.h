@@ -32,6 +32,10 @@ struct EMMC_INF_DATA {
 };
 
 // Read once ("emmc.sig" of internal storage unit 0); later calls return the first answer.
+// The scratch memory the copy and compare use: the chart task's bitmap buffer, lent once the chart task
+// has ended (T_CHART_vpAlloc, handed down by T_CHART_vRegisterHooks before any task starts). Unset, a
+// compare fails.
+void U_EMMC_vSetScratchMemory(void* (*pfnScratch)(void));
 EMMC_STATE U_EMMC_eGetEmmcState(U32 u32DeviceId);
 // A constant text for every state.
 const char* U_EMMC_pcGetEmmcStateText(EMMC_STATE eState);

@@ -4,8 +4,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <atomic>
-
 #include "graphics/g_bmp.h"
 #include "graphics/g_box.h"
 #include "graphics/g_color.h"
@@ -16,17 +14,18 @@
 #include "runtime/l_mbox.h"
 #include "runtime/l_mutex.h"
 #include "runtime/t_nvram.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_mail.h"
 #include "storage/t_inlinetest_internal.h"
 
 using namespace inlinetest;
 
 namespace {
-std::atomic<DRAW_FUNCTION*> s_pfnSplashScreen{nullptr};
+U_HOOK<DRAW_FUNCTION> s_SplashScreen;
 }  // namespace
 
 void U_INLINETEST_vSetSplashScreenDraw(DRAW_FUNCTION* pfnDraw) {
-    s_pfnSplashScreen = pfnDraw;
+    s_SplashScreen.vSet(pfnDraw);
 }
 
 void U_INLINETEST_vDrawStatusMessage(BITMAP* pBitmap, const char* text) {
@@ -300,7 +299,7 @@ void T_INLINETEST_vDrawTestLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER p
         }
         case TESTING_DISPLAY:
             if (s_s32DisplaySplash) {
-                if (DRAW_FUNCTION* pfn = s_pfnSplashScreen.load()) pfn(pBitmap, psWindowSpec);
+                s_SplashScreen(pBitmap, psWindowSpec);
             } else {
                 static const COLOR kCycle[4] = {0x001F, 0x07E0, 0xF800, 0x0000};
                 const S32 fixed = s_s32DisplayColor;

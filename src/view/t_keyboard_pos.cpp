@@ -30,18 +30,15 @@
 #include "runtime/l_timer.h"
 #include "runtime/model.h"
 #include "runtime/system_state.h"
+#include "runtime/u_hook.h"
 #include "texts/u_text_system.h"
 #include "texts/u_text_view.h"
 #include "view/t_keyboard.h"
 
 namespace {
 
-std::atomic<void (*)(void)> s_pfnShowSplash{nullptr};
-std::atomic<void (*)(void)> s_pfnHideSplash{nullptr};
-
-void callSplashHook(const std::atomic<void (*)(void)>& hook) {
-    if (void (*pfn)(void) = hook.load()) pfn();
-}
+U_HOOK<void()> s_ShowSplash;
+U_HOOK<void()> s_HideSplash;
 
 constexpr U32 kTutorialKeys = 0x1FFFE;
 constexpr U32 kKeyPauseMs = 180000;
@@ -267,8 +264,8 @@ void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode) {
 }
 
 void T_KEYBOARD_vSetSplashScreenHooks(void (*pfnShow)(void), void (*pfnHide)(void)) {
-    s_pfnShowSplash = pfnShow;
-    s_pfnHideSplash = pfnHide;
+    s_ShowSplash.vSet(pfnShow);
+    s_HideSplash.vSet(pfnHide);
 }
 
 void T_KEYBOARD_vPlaceExitBox(void) {
@@ -357,7 +354,7 @@ void T_KEYBOARD_vHandleTutorialStart(void) {
         s_bUseDefaultPOS = true;
     }
     registerLayer();
-    callSplashHook(s_pfnShowSplash);
+    s_ShowSplash();
     restartTimer(100);
     s_bInTutorial = true;
 }
@@ -473,7 +470,7 @@ void T_KEYBOARD_vRestartTutorial(void) {
     s.u32ChapterSelection = 0;
     U_KEYBOARD_bUnregisterKeys(M_KEYB, kTutorialKeys);
     setU32(FCC("CDSM"), 0);
-    callSplashHook(s_pfnHideSplash);
+    s_HideSplash();
     restartTimer(100);
 }
 

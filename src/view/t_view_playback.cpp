@@ -26,6 +26,7 @@
 #include "runtime/l_timer.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_mail.h"
 #include "storage/t_mmc_playback.h"
 #include "storage/t_mmc_review.h"
@@ -42,12 +43,8 @@ using namespace treview;
 
 namespace {
 
-std::atomic<void (*)(void)> s_pfnPlaybackStartFreqMenus{nullptr};
-std::atomic<void (*)(void)> s_pfnPlaybackEndFreqMenus{nullptr};
-
-void callFreqMenuHook(const std::atomic<void (*)(void)>& hook) {
-    if (void (*pfn)(void) = hook.load()) pfn();
-}
+U_HOOK<void()> s_PlaybackStartFreqMenus;
+U_HOOK<void()> s_PlaybackEndFreqMenus;
 
 }  // namespace
 
@@ -167,8 +164,8 @@ void T_VIEW_vToggleRecordingState(void) {
 }
 
 void T_VIEW_vSetPlaybackFreqMenuHooks(void (*pfnStart)(void), void (*pfnEnd)(void)) {
-    s_pfnPlaybackStartFreqMenus = pfnStart;
-    s_pfnPlaybackEndFreqMenus = pfnEnd;
+    s_PlaybackStartFreqMenus.vSet(pfnStart);
+    s_PlaybackEndFreqMenus.vSet(pfnEnd);
 }
 
 void T_VIEW_vStartPlayback(void) {
@@ -183,7 +180,7 @@ void T_VIEW_vStartPlayback(void) {
         return;
     }
     const U32 m = s_psCurrentThumbnail->recording->u32BeamMask;
-    callFreqMenuHook(s_pfnPlaybackStartFreqMenus);
+    s_PlaybackStartFreqMenus();
     BOOLEAN b = FALSE;
     H_DATABASE_bFetchBoolean(FCC("SCFE"), &b);
     s_bChirpOnSaved = b;
@@ -255,7 +252,7 @@ void T_VIEW_vStopPlayback(void) {
     T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
     T_MMC_bOpenPlaybackFile(FALSE, nullptr);
     restorePlaybackSettings();
-    callFreqMenuHook(s_pfnPlaybackEndFreqMenus);
+    s_PlaybackEndFreqMenus();
     if (onReview) click(true);
 }
 
