@@ -23,6 +23,8 @@
 #include "runtime/h_database.h"
 #include "runtime/lsvc.h"
 #include "runtime/u_convert.h"
+#include "sensors/t_alarm.h"
+#include "sensors/t_nmea_ais.h"
 #include "sonar/t_n_ping.h"
 #include "storage/t_mmc.h"
 #include "vectorkit/pl_defs.h"
@@ -151,6 +153,8 @@ void MAIN_vRegisterHooks(void) {
     T_STARTUP_vRegisterHooks();
     T_QUARVIS_LIVE_vRegisterHooks();
     T_MMC_vRegisterHooks();
+    T_NMEA_vRegisterHooks();
+    T_ALARM_vRegisterHooks();
 }
 
 void MAIN_vStart(void) {

@@ -17,8 +17,8 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_timer.h"
 #include "runtime/model.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_reset.h"
-#include "sensors/t_alarm.h"
 #include "texts/u_text_info.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_system.h"
@@ -30,6 +30,8 @@ const FOURCHARID T_INFO_aSonarSet[5] = {FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), F
 const FOURCHARID T_INFO_aTrackChartSet[5] = {FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), FCC("SIS4"), FCC("SIS5")};
 
 namespace {
+
+U_HOOK<void()> s_AlarmTimerCheck;
 
 const FOURCHARID kSelectSet[5] = {FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), FCC("SIS4"), FCC("SIS5")};
 
@@ -211,7 +213,7 @@ void handleMessage(GENERIC_MESSAGE* msg) {
 }
 
 void blink() {
-    T_ALARM_vCheckTimer();
+    s_AlarmTimerCheck();
     s_u32Blink = s_u32Blink.load() == 0 ? 1 : 0;
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
@@ -320,6 +322,10 @@ void T_INFO_vUpdateInfoboxChoices(void) {
             kReadouts[i], Select_CNavigating_Readouts, nullptr, (MENU_PRIORITY)(MENU_PRIORITY_0 + i),
             T_INFO_aNavigationSet[i], s_MergedList.count, s_MergedList.titles, s_MergedList.values, M_BASIC);
     }
+}
+
+void T_INFO_vSetAlarmTimerCheckHook(void (*pfnCheck)(void)) {
+    s_AlarmTimerCheck.vSet(pfnCheck);
 }
 
 void T_INFO_vMain(void) {

@@ -29,6 +29,9 @@ constexpr U32 T_INFO_MAX_CHOICES = 100;
 
 // The task's thread (mailbox 12, published under "TINF").
 void T_INFO_vMain(void);
+// The alarm task's countdown timer, checked on every blink of the info task (T_ALARM_vCheckTimer,
+// handed down by T_ALARM_vRegisterHooks before any task starts). Unset, nothing.
+void T_INFO_vSetAlarmTimerCheckHook(void (*pfnCheck)(void));
 
 // Factory box choices; bForce writes them at P_NORMAL over the user's, else at P_DEFAULT_SETTING.
 void T_INFO_vSetDefaultSettings(BOOLEAN bForce);

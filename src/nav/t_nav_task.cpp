@@ -19,6 +19,7 @@
 #include "nav/t_nav.h"
 #include "nav/t_nav_actions.h"
 #include "nav/t_nav_alarm.h"
+#include "nav/t_nav_chartmenus.h"
 #include "nav/t_nav_defaults.h"
 #include "nav/t_nav_icons.h"
 #include "nav/t_nav_livemenus.h"
@@ -42,6 +43,8 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/u_shutdown.h"
+#include "sensors/t_btremote.h"
+#include "sensors/t_nmea.h"
 #include "storage/t_mmc.h"
 #include "texts/u_text_nav.h"
 #include "view/t_view.h"
@@ -367,6 +370,9 @@ void T_NAV_vRegisterHooks(void) {
     static const MMC_NAV_HOOKS kCardHooks = {T_NAV_vHandleMark, T_NAV_vHandleNamedMarkWithIcon,
                                              T_NAV_ALARM_vSetNavUIRawNote};
     T_MMC_vSetNavHooks(&kCardHooks);
+    T_BTREMOTE_vSetMarkHooks(T_NAV_vHandleMark, T_NAV_vBTRemoteHandleMarkPreCheck,
+                             T_NAV_vBTRemoteHandleMarkQZLiveIce);
+    T_NMEA_vSetAisMenuHook(T_NAV_vSetupAISMenuItems);
 }
 
 void T_NAV_vMain(void) {

@@ -20,6 +20,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
+#include "sensors/t_nmea_ais.h"
 
 NAV_EDIT_STATE s_eNavEditState = NAV_EDIT_NONE;
 NAV_EDIT_STATE s_eNavEditStateSaved = NAV_EDIT_NONE;
@@ -261,6 +262,7 @@ void T_NAV_EDIT_vResetState(void) {
 
 void T_NAV_EDIT_vRegisterHooks(void) {
     T_CHART_vSetResetEditScreensHook(T_NAV_EDIT_vResetState);
+    T_NMEA_vSetTargetRemovedHook(T_NAV_vDeleteTargetListIndex);
 }
 
 void T_NAV_EDIT_vResetState_PointAction(void) {

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "base/gp_navig.h"
+#include "base/u_ais_target.h"
 #include "base/u_wstring.h"
 #include "menu/u_menu_records.h"
 #include "navstore/t_nav_group_names.h"
@@ -18,7 +19,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/u_convert.h"
-#include "sensors/t_nmea_ais.h"
+#include "runtime/u_hook.h"
 
 namespace twr {
 
@@ -361,6 +362,14 @@ U16 T_NAV_nFindWaypointAtPosition(POINT ptPosition, BOOLEAN) {
     return found;
 }
 
+namespace {
+U_HOOK<BOOLEAN(U32, ais_DeviceInfo**)> s_ScanAisPoints;
+}  // namespace
+
+void T_NAV_TWR_vSetAisScanHook(BOOLEAN (*pfnScan)(U32 nIndex, ais_DeviceInfo** ppAisInfo)) {
+    s_ScanAisPoints.vSet(pfnScan);
+}
+
 BOOLEAN T_NAV_bFindNearbyAisTarget(POINT* pPosition, double fMaxDistNM, ais_DeviceInfo** ppTarget) {
     if (!ppTarget) return FALSE;
     *ppTarget = nullptr;
@@ -371,7 +380,7 @@ BOOLEAN T_NAV_bFindNearbyAisTarget(POINT* pPosition, double fMaxDistNM, ais_Devi
         return FALSE;
     L_MUTEX_LockWait(RES_AIS_DATA);
     ais_DeviceInfo* target = nullptr;
-    for (U32 i = 0; T_NMEA_bScanAisPoints(i, &target); i++) {
+    for (U32 i = 0; s_ScanAisPoints(i, &target); i++) {
         const aisTargetINFO& info = target->aisInfo;
         if (!info.validTarget || !info.validityFlag[7]) continue;
         POSITION to = {info.Latitude, info.Longitude};

@@ -54,6 +54,9 @@ U16 T_NAV_nFindWaypointAtPosition(POINT ptPosition, BOOLEAN bUnused);
 // <= 0), while "SAIS" is on. Takes RES_AIS_DATA (mutex 68) for the scan; *ppTarget points into
 // the pool and is read under that mutex.
 BOOLEAN T_NAV_bFindNearbyAisTarget(POINT* pPosition, double fMaxDistNM, ais_DeviceInfo** ppTarget);
+// The AIS targets the search above goes through: the NMEA task's pool (T_NMEA_bScanAisPoints, handed
+// down by T_NMEA_vRegisterHooks before any task starts). Unset, there are none.
+void T_NAV_TWR_vSetAisScanHook(BOOLEAN (*pfnScan)(U32 nIndex, ais_DeviceInfo** ppAisInfo));
 BOOLEAN T_NAV_bWaypointsExist(void);
 // Slots of status 1 or 3.
 S32 T_NAV_TWR_nGetWaypointCount(void);

@@ -371,6 +371,10 @@ void T_ALARM_vClearTimer(void) {
     s_bTimerLaunched = FALSE;
 }
 
+void T_ALARM_vRegisterHooks(void) {
+    T_INFO_vSetAlarmTimerCheckHook(T_ALARM_vCheckTimer);
+}
+
 void T_ALARM_vCheckTimer(void) {
     TimerLock lock;
     if (s_bTimerLaunched) {

@@ -18,7 +18,6 @@
 #include "menu/t_menu.h"
 #include "menu/u_dialog.h"
 #include "menu/u_info.h"
-#include "nav/t_nav_actions.h"
 #include "platform/dd_power.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
@@ -235,7 +234,7 @@ void runAction(REMOTE_KEY key, bool bHold) {
             if (bHold) {
                 T_BTREMOTE_vKeyMark(btr::u32Choice(REMOTE_VIEW_SONAR_2D, 7));
             } else if (!btr::s_bInIceMode) {
-                T_NAV_vHandleMark();
+                btr::vNavMark();
             } else {
                 U32 n = 0;
                 const REMOTE_KEY_ACTION* t = btr::pTable(btr::TABLE_ICE_MARK, &n);

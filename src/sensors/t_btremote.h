@@ -94,6 +94,11 @@ constexpr U32 BT_MENU_COUNT = 135;
 constexpr U32 REMOTE_KEY_DEF_COLUMNS = 14;
 
 void T_BTREMOTE_vMain(void);
+// The navigation task's mark actions the remote's keys run (T_NAV_vHandleMark,
+// T_NAV_vBTRemoteHandleMarkPreCheck, T_NAV_vBTRemoteHandleMarkQZLiveIce), handed down by
+// T_NAV_vRegisterHooks before any task starts. Unset, the keys mark nothing.
+void T_BTREMOTE_vSetMarkHooks(void (*pfnMark)(void), void (*pfnMarkWaypoint)(U32 u32Ignored),
+                              void (*pfnMarkLiveIce)(void));
 
 // Key actions (the task's thread).
 REMOTE_KEY_VIEW T_BTREMOTE_eActiveView(void);

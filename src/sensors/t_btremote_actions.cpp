@@ -16,7 +16,6 @@
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
 #include "menu/u_dialog.h"
-#include "nav/t_nav_actions.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mbox.h"
@@ -24,6 +23,7 @@
 #include "runtime/l_sema.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
+#include "runtime/u_hook.h"
 #include "sensors/t_btremote_internal.h"
 #include "sonar/s_sonar_icons.h"
 #include "texts/u_text_nmea.h"
@@ -33,7 +33,24 @@
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 
+namespace {
+U_HOOK<void()> s_NavMark;
+U_HOOK<void(U32)> s_NavMarkWaypoint;
+U_HOOK<void()> s_NavMarkLiveIce;
+}  // namespace
+
+void T_BTREMOTE_vSetMarkHooks(void (*pfnMark)(void), void (*pfnMarkWaypoint)(U32 u32Ignored),
+                              void (*pfnMarkLiveIce)(void)) {
+    s_NavMark.vSet(pfnMark);
+    s_NavMarkWaypoint.vSet(pfnMarkWaypoint);
+    s_NavMarkLiveIce.vSet(pfnMarkLiveIce);
+}
+
 namespace btr {
+void vNavMark(void) {
+    s_NavMark();
+}
+
 std::atomic<S32> s_eCurrentView{0};
 std::atomic<S32> s_eActiveSplit{SPLIT_FULL_WINDOW};
 std::atomic<bool> s_bInIceMode{false};
@@ -645,9 +662,9 @@ void T_BTREMOTE_vMOB(void) {
 }
 
 void T_BTREMOTE_vWaypoint(void) {
-    T_NAV_vBTRemoteHandleMarkPreCheck(0);
+    s_NavMarkWaypoint(0);
 }
 
 void T_BTREMOTE_vQuarvis_Live(void) {
-    T_NAV_vBTRemoteHandleMarkQZLiveIce();
+    s_NavMarkLiveIce();
 }

@@ -95,6 +95,8 @@ void vSubscribeSettings(void);
 bool bHandleSetting(FOURCHARID fcid, DB_DATA_TYPE value, BOOLEAN bValid);
 // Registers the "Wireless Remote" menus once.
 void vRegisterMenusOnce(void);
+// The navigation task's mark at the boat (T_BTREMOTE_vSetMarkHooks).
+void vNavMark(void);
 // The choice for a key column of a view class, inside the table the class uses now.
 U32 u32KeyDef(REMOTE_KEY_VIEW eView, U32 u32Column);
 // The default choice of the key that fills that column in the current mode.

@@ -187,6 +187,9 @@ struct NMEA_PORT_INITIALIZATION_DATA {
 
 // The task entry (task NMEATASK, mailbox M_NMEA).
 void T_NMEA_vMain(void);
+// The navigation task's AIS menus, set up when the first AIS sentence arrives (T_NAV_vSetupAISMenuItems,
+// handed down by T_NAV_vRegisterHooks before any task starts; run on the NMEA task). Unset, nothing.
+void T_NMEA_vSetAisMenuHook(void (*pfnSetup)(void));
 
 // Creates or resets the record of a source in place; none for a source without a slot.
 NMEA_PORT_INFO* T_NMEA_pInitPortInfo(GPS_SOURCE_ID eSourceID);

@@ -7,12 +7,13 @@
 
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
-#include "navscreens/t_nav_edit.h"
+#include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/model.h"
 #include "runtime/u_convert.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_mail.h"
 #include "sensors/t_alarm.h"
 #include "sensors/t_tone.h"
@@ -302,6 +303,18 @@ void T_NMEA_vGetShipTypeStr(U32 nShipType, U32 nLang, char* pShipTypeStr) {
     U_WSTRING_vw_strncpy(pShipTypeStr, text[nLang], AIS_SHIP_TYPE_TEXT_SIZE - 2, 0);
 }
 
+namespace {
+U_HOOK<void(U32, U32)> s_TargetRemoved;
+}  // namespace
+
+void T_NMEA_vSetTargetRemovedHook(void (*pfnRemoved)(U32 nMMSI, U32 nIndex)) {
+    s_TargetRemoved.vSet(pfnRemoved);
+}
+
+void T_NMEA_vRegisterHooks(void) {
+    T_NAV_TWR_vSetAisScanHook(T_NMEA_bScanAisPoints);
+}
+
 void T_NMEA_vAisFlushRemovals(void) {
     Removal list[AIS_MAX_TARGETS];
     L_MUTEX_LockWait(RES_AIS_DATA);
@@ -309,5 +322,5 @@ void T_NMEA_vAisFlushRemovals(void) {
     memcpy(list, s_aRemovals, n * sizeof list[0]);
     s_u32Removals = 0;
     L_MUTEX_Unlock(RES_AIS_DATA);
-    for (U32 i = 0; i < n; i++) T_NAV_vDeleteTargetListIndex(list[i].u32MMSI, list[i].u32Index);
+    for (U32 i = 0; i < n; i++) s_TargetRemoved(list[i].u32MMSI, list[i].u32Index);
 }

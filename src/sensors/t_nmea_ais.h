@@ -28,6 +28,13 @@ BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pAisInfo, U32 nIndex);
 BOOLEAN T_NMEA_bAisHasAlarm(const ais_DeviceInfo* pAisInfo);
 // Entry nIndex while it is below NumOfTargets.
 BOOLEAN T_NMEA_bScanAisPoints(U32 nIndex, ais_DeviceInfo** ppAisInfo);
+// A target dropped from the pool leaves the AIS target list of the edit screens
+// (T_NAV_vDeleteTargetListIndex, handed down by T_NAV_EDIT_vRegisterHooks before any task starts).
+// Unset, nothing.
+void T_NMEA_vSetTargetRemovedHook(void (*pfnRemoved)(U32 nMMSI, U32 nIndex));
+// Hands down what lower folders ask of the NMEA task (the waypoint store's AIS scan) and registers
+// the NMEA task's own hooks. Main calls it before any task starts.
+void T_NMEA_vRegisterHooks(void);
 U32 T_NMEA_u32GetAisNumOfTargets(void);
 // The lowest index holding the MMSI, or -1. Takes RES_AIS_DATA itself.
 S32 T_NMEA_s32GetAisIndex(U32 nMMSI);

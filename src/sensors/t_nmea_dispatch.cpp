@@ -7,19 +7,21 @@
 
 #include "base/u_datum.h"
 #include "base/u_magvar.h"
-#include "nav/t_nav_chartmenus.h"
 #include "runtime/h_memory.h"
 #include "runtime/h_tick.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_sema.h"
 #include "runtime/l_utils.h"
 #include "runtime/system_state.h"
+#include "runtime/u_hook.h"
 #include "sensors/t_nmea_diag.h"
 #include "sensors/t_nmea_fields.h"
 #include "sensors/t_nmea_internal.h"
 #include "view/t_nav_view.h"
 
 namespace {
+
+U_HOOK<void()> s_SetupAisMenus;
 
 constexpr U32 kLiveTimeout = 4;
 constexpr U32 STDB_VALUE = 1213461000;
@@ -508,6 +510,10 @@ void vDecodeVDM(const char* pSentence) {
 
 }  // namespace
 
+void T_NMEA_vSetAisMenuHook(void (*pfnSetup)(void)) {
+    s_SetupAisMenus.vSet(pfnSetup);
+}
+
 void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo) {
     if (!pSentence || !pNMEAPortInfo) return;
     if (nmea::bHandleBluetoothRemote(pSentence, pNMEAPortInfo)) return;
@@ -519,7 +525,7 @@ void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo) {
         pNMEAPortInfo->nDataTimeout = 0;
         const bool vdm = strlen(pSentence) >= 5 && !strncmp(pSentence + 2, "VDM", 3);
         if (!s_bAisMenusExist) {
-            T_NAV_vSetupAISMenuItems();
+            s_SetupAisMenus();
             pNMEAPortInfo->bChannelIsAIS = TRUE;
             s_bAisMenusExist = TRUE;
         }

@@ -2,41 +2,9 @@
 // The tone task: beeper patterns on the buzzer. Any task asks for one with MSG_PLAY_TONE to "TTON";
 // key clicks and fish alarms are asked for by signalling their semaphores.
 
+#include "runtime/alarm_message.h"
 #include "runtime/message.h"
 #include "runtime/types.h"
-
-struct TONE_FREQUENCY {
-    float fHigh;
-    float fNormal;
-    float fLow;
-};
-
-struct TONE_PULSE {
-    TONE_FREQUENCY sFreq;
-    TICKS ticksToneDuration;
-    TICKS ticksSpaceDuration;
-};
-
-struct TONE_BURST {
-    U32 u32NumPulses;    // 1 to 5
-    S32 s32RepeatCount;  // 0 or less: repeats until another burst replaces it
-    TONE_PULSE tone[5];
-    TICKS ticksSpaceBetweenBurstDuration;
-};
-
-enum TONE_SEQUENCE : U32 {
-    TONE_USE_CUSTOM = 0,
-    TONE_TEST = 1,
-    TONE_START = 2,
-    TONE_KEYCLICK_GOOD = 3,
-    TONE_KEYCLICK_BAD = 4,
-    TONE_LARGE_FISH = 5,
-    TONE_MEDIUM_FISH = 6,
-    TONE_SMALL_FISH = 7,
-    TONE_GENERAL_ALERT = 8,
-    TONE_ALARM_ALERT = 9,
-    NUM_STANDARD_TONES = 10
-};
 
 enum TONE_PITCH : U32 { PITCH_HIGH = 1, PITCH_NORMAL = 2, PITCH_LOW = 3 };
 enum TONE_MODE : U32 { TONE_MODE_SILENT = 0, TONE_MODE_ALARMS_ONLY = 1, TONE_MODE_ALL = 2 };

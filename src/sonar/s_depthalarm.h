@@ -2,8 +2,8 @@
 // The shallow-water depth alarm, raised and cleared through the alarm task ("TALR"). Called by the
 // process task after every depth update; the alarm task calls the cancel callbacks.
 
+#include "runtime/alarm_message.h"
 #include "runtime/types.h"
-#include "sensors/t_alarm.h"
 
 enum DEPTH_SOURCE : U32 { DEPTH_SOURCE_LOCAL_DEPTH = 0, DEPTH_SOURCE_REMOTE_DEPTH = 1 };
 enum DEPTH_ALARM_STATE : U32 {
