@@ -18,6 +18,7 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fixtures/unit_log.h"
 #include "platform/dd_keyboard.h"
 #include "runtime/h_nvram.h"
 
@@ -53,11 +54,11 @@ protected:
     std::string card() const { return m_root.path() + "/dev/mmcblk0"; }
 
     void start(const char* arg) {
-        m_log = m_root.path() + "/run.log";
+        m_log.Open(m_root.path() + "/run.log");
         m_pid = fork();
         ASSERT_GE(m_pid, 0);
         if (m_pid == 0) {
-            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const int fd = open(m_log.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             dup2(fd, 1);
             dup2(fd, 2);
             setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
@@ -69,28 +70,19 @@ protected:
             _exit(127);
         }
     }
-    std::string log() const { return tessix_test::readFile(m_log); }
-    std::string tail() const {
-        const std::string l = log();
-        return l.substr(l.size() > 6000 ? l.size() - 6000 : 0);
-    }
-    bool logged(const std::string& text, int ms = kNoticesWait) {
-        return eventually([&] { return log().find(text) != std::string::npos; }, ms);
-    }
-    // A key held for ms, pressed again (up to five times) until text is in the log.
+    std::string log() { return m_log.Text(); }
+    std::string tail() { return m_log.Tail(); }
+    bool logged(const std::string& text, int ms = kNoticesWait) { return m_log.WaitEver(text, ms); }
+    // A key held for ms, pressed again until text is in the log: a loaded machine can miss a press,
+    // and a question takes no key in its first half second.
     bool pressUntil(U32 raw, const std::string& text, int ms = 150) {
-        for (int i = 0; i < 5; i++) {
-            m_keys->Press(raw);
-            tessix_test::sleepMs(ms);
-            m_keys->Release(raw);
-            if (logged(text, 8000)) return true;
-        }
-        return false;
+        return m_keys->PressUntil(
+            raw, [&] { return log().find(text) != std::string::npos; }, ms, 8000, 8);
     }
 
     TempDir m_root, m_data;
     std::unique_ptr<KeyDevice> m_keys;
-    std::string m_log;
+    tessix_test::UnitLog m_log;
     pid_t m_pid = -1;
 };
 
@@ -101,7 +93,6 @@ TEST_F(CardNotices, ANewUnitsStartAndASnapshotLogWhatHappened) {
     ASSERT_TRUE(logged("CSD0 to TRUE")) << "the card is brought into service once the unit runs\n" << tail();
 
     // A long MARK: the snapshot's end is told.
-    tessix_test::sleepMs(2000);
     ASSERT_TRUE(pressUntil(DKEY_MARK, "snapshot S00001.PNG saved", 2000)) << tail();
     EXPECT_TRUE(std::filesystem::exists(card() + "/SNAPSHOT/S00001.PNG"));
 
@@ -120,15 +111,13 @@ TEST_F(CardNotices, UpdateQuestionsWaitForTheStartAndLogEveryAnswer) {
     ASSERT_EQ(system(cmd.c_str()), 0) << tessix_test::readFile(m_root.path() + "/make.log");
     start(nullptr);
 
-    // The splash goes on by itself after 12 s; the chart disclaimer then holds the start-up until
-    // EXIT: no question meanwhile.
-    ASSERT_TRUE(logged("buzzer:")) << tail();  // the power-on beep
-    tessix_test::sleepMs(20000);
+    // The splash goes on by itself after 12 s; the chart disclaimer (view 4) then holds the start-up
+    // until EXIT: no question meanwhile.
+    ASSERT_TRUE(logged("eCurrentView 4,")) << tail();
     EXPECT_EQ(log().find("Update question 1 up"), std::string::npos) << tail();
     ASSERT_TRUE(pressUntil(DKEY_EXIT, "Update question 1 up")) << tail();
 
     // Yes goes on to the second question; Yes there aborts, and each answer is logged.
-    tessix_test::sleepMs(500);
     ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, "Update question 1 answered Yes")) << tail();
     ASSERT_TRUE(logged("Update question 2 up")) << tail();
     ASSERT_TRUE(pressUntil(DKEY_CURSOR_RIGHT, "Update question 2 answered Yes")) << tail();

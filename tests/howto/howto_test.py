@@ -31,8 +31,12 @@ KEY_CODES = {"power": 46, "menu": 50, "exit": 30, "view": 28, "zoomin": 106, "zo
 POWER_OFF_STATUS = 10
 
 
-# The unit's key click in its log.
-CLICK = r"buzzer: \d+ Hz"
+# The unit's key click in its log: the first tone of a good or a bad click at the pitch a new unit has
+# (the power-on beep is another tone).
+CLICK = r"buzzer: 1010 Hz"
+# Logged by the ping task when the start-up tells the tasks to run, which it does once the quick
+# set-up of a first start is open: from then on EXIT goes to that menu, not to the views.
+UNIT_RUNS = r"T_N_PING_vMain: state "
 
 
 class Failure(Exception):
@@ -188,8 +192,15 @@ class Unit:
         self.press_until("exit", CLICK, timeout=2, tries=10, what="EXIT on the splash screen")
 
     def power_off(self):
-        """POWER held until the unit switches off, which saves the settings."""
-        self.key("power", hold=4)
+        """POWER held until the unit switches off, which saves the settings; held again while it
+        still runs some seconds later, should its key scan have missed the hold."""
+        for _ in range(3):
+            self.key("power", hold=4)
+            try:
+                self.proc.wait(20)
+                break
+            except subprocess.TimeoutExpired:
+                pass
         self.wait_exit(POWER_OFF_STATUS)
 
     def interrupt(self):
@@ -367,11 +378,14 @@ def case_keys(co, blocks):
     (block,) = blocks
     out = co.shell(block + """
 scripts/run nodisclaimer > var/keys.log 2>&1 &
-sleep 4; key exit; sleep 1; key power 4
-wait $!; echo "status $?"
+unit=$!
+until grep -q "buzzer: 1000 Hz" var/keys.log; do sleep 0.2; done
+for i in 1 2 3 4 5; do key exit; sleep 1; grep -q "buzzer: 1010 Hz" var/keys.log && break; done
+while kill -0 $unit 2>/dev/null; do key power 4; sleep 5; done
+wait $unit; echo "status $?"
 """, timeout=90)
     expect("status 10" in out, f"the unit did not switch off on POWER held: {out}")
-    expect(re.search(r"buzzer: \d+ Hz", co.read("var/keys.log")), "no key click logged")
+    expect(re.search(CLICK, co.read("var/keys.log")), "no key click logged")
 
 
 def case_sensors(co, blocks):
@@ -1083,10 +1097,10 @@ def case_lure_cast_panel(co, blocks):
     unit.wait_log(r"KBDTASK pthread_create \(keyboard\)")
     unit.wait_log(r"buzzer: \d+ Hz")  # the power-on beep
 
-    def press(name, retries=1):
+    def press(name, retries=4):
         """A key, pressed again (up to retries times) until the unit's click says it was taken."""
         time.sleep(0.7)
-        unit.press_until(name, CLICK, timeout=3, tries=retries)
+        unit.press_until(name, CLICK, timeout=5, tries=retries)
 
     pictures, stop = [], threading.Event()
 
@@ -1158,18 +1172,16 @@ def lure_cast_scenario(unit, press, frames, panel, message, chart, result):
         time.sleep(2)
     unit.wait_log(r"simulation mode ON", timeout=30)
     unit.wait_log(r"register Chart/", timeout=30)
-    time.sleep(2)
-    press("exit", retries=3)  # the quick set-up of the first start
+    unit.wait_log(UNIT_RUNS, timeout=30)
+    press("exit")  # the quick set-up of the first start
     frames(30, lambda rows: chart(rows) and result(rows) == 0)  # the lake chart, no result yet
     press("info", retries=3)
     press("right")  # Lurecast: the lake list
     press("down")
-    mark = len(unit.log())
-    unit.key("right")  # Alder
+    # Alder. The load takes a fraction of the screenshots' second: the log says that the panel's layer,
+    # which shows "Loading" until the lake is in, was up while it loaded.
+    up = unit.press_until("right", r"register NAV_LURE_CAST_LAYER", timeout=10, tries=3, what="RIGHT on Alder").end()
     frames(30, panel)
-    # The load takes a fraction of the screenshots' second: the log says that the panel's layer, which
-    # shows "Loading" until the lake is in, was up while it loaded.
-    up = unit.wait_log(r"register NAV_LURE_CAST_LAYER", timeout=5, after=mark).end()
     unit.wait_log(r"start loading lake from internal", timeout=5, after=up)
     # Options: the last row, "Clear Criteria", then "Clear Results" two above; each says so. Each
     # key waits for its click: the unit scans its keys, and a loaded machine can miss a short press.
@@ -1181,9 +1193,8 @@ def lure_cast_scenario(unit, press, frames, panel, message, chart, result):
     # Back to the tab row, "Species", its last row "Execute Search".
     for name in ("up", "up", "right", "up"):
         press(name, retries=3)
-    time.sleep(1)
     mark = len(unit.log())
-    unit.key("right")
+    press("right")
     found = unit.wait_log(r"finishSearch: found (\d+) points", timeout=30, after=mark)
     expect(int(found.group(1)) > 0, found.group(0))
     frames(20, lambda rows: not panel(rows))  # something found: the panel closes
@@ -1194,8 +1205,7 @@ def lure_cast_scenario(unit, press, frames, panel, message, chart, result):
     press("right")
     frames(20, panel)
     expect("start loading lake" not in unit.log()[mark:], "the loaded lake was loaded again")
-    time.sleep(1)
-    unit.key("exit")
+    press("exit")
     frames(20, lambda rows: not panel(rows))
 
 
@@ -1441,8 +1451,7 @@ def case_livemap_card_unit(co, blocks):
     expect(co.eventually(lambda: framed(fresh_shot(co, "frames.png", time.time() - 0.5)), timeout=40),
            f"the frames do not outline the tiles: {seen}")
     for _ in range(3):
-        unit.key("zoomin")
-        time.sleep(1)
+        unit.press_until("zoomin", CLICK, timeout=5, tries=4)
 
     def lake(path):
         # The tile frames give the pixels of a metre; then the mean distance from the boat of the deep
@@ -1473,7 +1482,7 @@ def case_livemap_card_unit(co, blocks):
     # "Zvl Chart" > "Quarvis": "Quarvis Layer" there, on "Velmora".
     def press(name):
         time.sleep(0.7)
-        unit.press_until(name, CLICK, timeout=3, tries=3)
+        unit.press_until(name, CLICK, timeout=5, tries=4)
     for name in ("menu", "menu", "left", "down", "right"):
         press(name)
     labels = ["Record", "Quarvis", "Quarvis Layer", "Quarvis Transparency", "Quarvis Options", "Show Raw Data",
@@ -1646,11 +1655,11 @@ def case_live_mapping(co, blocks):
     unit.wait_log(r"KBDTASK pthread_create \(keyboard\)")
     unit.wait_log(r"buzzer: \d+ Hz")  # the power-on beep
 
-    def press(name, retries=1):
+    def press(name, retries=4):
         """A key, pressed again (up to retries times) until the unit's click says it was taken; the
         menus take a key only once they have drawn the last one."""
         time.sleep(0.7)
-        unit.press_until(name, CLICK, timeout=3, tries=retries)
+        unit.press_until(name, CLICK, timeout=5, tries=retries)
 
     time.sleep(2)
     press("menu", retries=10)  # the start menu, which takes keys once it is drawn
@@ -1664,8 +1673,8 @@ def case_live_mapping(co, blocks):
         time.sleep(2)
     unit.wait_log(r"simulation mode ON", timeout=30)
     unit.wait_log(r"register Chart/", timeout=30)
-    time.sleep(2)
-    press("exit", retries=3)  # the quick set-up of the first start
+    unit.wait_log(UNIT_RUNS, timeout=30)
+    press("exit")  # the quick set-up of the first start
     time.sleep(1)
     # Nothing recorded yet: the chart pane has no live map and no colour bar over it. (A map
     # shown too early would be there by now: the simulated track once came in unrecorded.)
@@ -1721,7 +1730,7 @@ def case_live_mapping(co, blocks):
         press(name)
     unit.wait_log(r"raw display on", timeout=10, after=mark)
     for _ in range(3):
-        unit.key("exit")
+        press("exit")
     # A loaded machine may still show the map's picture a while: the soundings' picture differs.
     shows(lambda mapped, bar: 0 < mapped != shown)
 
@@ -1849,7 +1858,7 @@ def case_chart_panes(co, blocks):
     expect(co.eventually(both_drawn, timeout=40), f"chart plus chart not drawn: {seen}")
     expect(seen["status"] == [[], []], f"strings over a chart without offset: {seen['status']}")
     mark = time.time()
-    unit.key("zoomin")
+    unit.press_until("zoomin", CLICK, timeout=5, tries=4)
 
     def zoomed():
         seen.update(pictures(fresh_shot(co, "after.png", mark), co.path("before.png")))

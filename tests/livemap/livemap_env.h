@@ -46,6 +46,8 @@ protected:
         tessix_test::vInitRuntime();
         H_DATABASE_vInit();
         U_DATAFILEMNG_vSetRequestedDataMode(0);
+        // The simulated log's origin, which a test moves, stays with the module: put back at the end.
+        U_DATAFILEMNG_vGetSimulationPosition(&m_simLat, &m_simLon);
         U_DATAFILEMNG_vSetSimulationMode(FALSE);
         U_DATAFILEMNG_vInit();
         U_DATAFILEMNG_vSetUseShoreline(1);
@@ -61,8 +63,10 @@ protected:
         if (m.dp) FS_CloseDir(m.dp);
         m.dp = nullptr;
         U_DATAFILEMNG_vSetSimulationMode(FALSE);
+        U_DATAFILEMNG_vSetSimulationPosition(m_simLat, m_simLon);
         opt_nolog = FALSE;
     }
+    double m_simLat = 0, m_simLon = 0;
 
     // The internal save folder, ending in "/".
     std::string internal() const { return m_data.path() + "/qzdata/"; }

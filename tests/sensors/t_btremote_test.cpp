@@ -590,6 +590,7 @@ TEST_F(RemoteKeys, RenderersDrawWithAndWithoutData) {
 
 // ---- with the menu task ----
 
+// The remote task's state and the menu task's stay in their modules, as on the unit.
 class RemoteWithMenu : public RemoteTask {
 protected:
     void startMenuTask() {
@@ -604,6 +605,8 @@ protected:
         H_MEMORY_vFree(m);
     }
 };
+
+TESSIX_PROCESS_PER_TEST(RemoteWithMenu);
 
 // The plus and minus keys open the view's hot-menu item in the single-centred menu and step its
 // setting with cursor keys; the menu key steps a selector the remote registers itself.
