@@ -1,8 +1,7 @@
-// The raster symbols the navigation overlays select by table number, and the services of the
-// navigation task whose Parts are not built yet (stand-ins: no snapshot preview, go-to menu or hot
-// menu exists). The symbols are simple shapes in the library's 4-bit format (rows of
-// (width + 1) / 2 bytes, bottom row first, left pixel in the high nibble); value 15 is the
-// background, which the overlays print as transparent.
+// The raster symbols the navigation overlays select by table number, and the removal of the
+// snapshot preview (a stand-in: no task shows one yet). The symbols are simple shapes in the
+// library's 4-bit format (rows of (width + 1) / 2 bytes, bottom row first, left pixel in the high
+// nibble); value 15 is the background, which the overlays print as transparent.
 
 #include "nav/t_nav.h"
 

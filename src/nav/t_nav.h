@@ -1,7 +1,8 @@
 #pragma once
 // Navigation task (mailbox 16, "TNAV"): its start-up and message loop, the one-second navigation
-// cycle with the simulated boat, current-track recording, the view predicates and the busy
-// notice. Store and navigation-state changes happen under mutex 9 (RES_NAV_DATA).
+// cycle with the simulated boat, current-track recording, the busy notice and the scale bars (the
+// view predicates are view/t_nav_view.h's). Store and navigation-state changes happen under mutex 9
+// (RES_NAV_DATA).
 
 #include "base/u_nav_twr.h"
 #include "nav/t_nav_main.h"

@@ -769,7 +769,7 @@ void T_NAV_vHandleZoomOut(const MSG_KEY_CHANGE* pMsg) {
 }
 
 BOOLEAN T_NAV_bSnapshotPreviewHandleKeys(const MSG_KEY_CHANGE*) {
-    // No snapshot is shown full screen until the card task's snapshots exist.
+    // Stand-in: the navigation task shows no snapshot full screen yet, so no key is taken.
     return FALSE;
 }
 
