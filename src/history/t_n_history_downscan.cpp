@@ -56,7 +56,7 @@ bool snapshot(WINDOW_SPECIFICATION_POINTER spec, U32 u32Index, SNAPSHOT& s, cons
     L_MUTEX_LockWait(RES_S_INFO);
     vVerifyAndUpdateWindowSettings(spec->currentLayer);
     SONAR_WINDOW& w = h.SonarViewInfo.Window[u32Index];
-    s.win = w;
+    s.win = T_N_HISTORY_sCopyWindow(w);
     s.bottomView = h.SonarViewInfo.BottomView;
     s.units = h.SonarViewInfo.unitsDepth;
     s.depthLines = h.SonarViewInfo.u32DepthLines;
@@ -175,7 +175,7 @@ void T_N_HISTORY_vDrawNadrelImagingSonarSplit(BITMAP* pBitmap, WINDOW_SPECIFICAT
     vSetSplitSonarRange();
     const bool ok =
         snapshot(psWindowSpec, 0, twoD, T_N_HISTORY_bImagingCursorPane(psWindowSpec) ? &cursor : nullptr);
-    down.win = h.SonarViewInfo.Window[3];
+    down.win = T_N_HISTORY_sCopyWindow(h.SonarViewInfo.Window[3]);
     L_MUTEX_Unlock(RES_S_INFO);
     if (!ok || !down.win.ScreenHistory.pBmp) return;
     rebuildIfAsked(psWindowSpec, twoD, twoD.win.u32HistoryHeight, paneWidth);

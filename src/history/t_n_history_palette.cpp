@@ -6,6 +6,8 @@
 
 #include "graphics/g_color.h"
 #include "runtime/h_database.h"
+#include "runtime/l_mutex.h"
+#include "runtime/lsvc_objects.h"
 #include "sonar/t_n_process.h"
 
 // clang-format off
@@ -105,7 +107,11 @@ void T_N_HISTORY_vSetupBeamBlending(void) {
 
 void T_N_HISTORY_vSetWKBeamBlend(void) {
     const U32 t = s_db_TransducerSelect.load();
+    U32 wk = 0;
+    const bool wk34 = H_DATABASE_bFetchU32(FCC("YST2"), &wk) && wk == 34;
     HISTORY_STATE& h = g_sHistory;
+    // The renderers' snapshots read the flag, and the column intake the blends, under mutex 28.
+    L_MUTEX_LockWait(RES_S_INFO);
     if (T_N_HISTORY_bIsTrueWKTransducer(t)) {
         h.bIsTrueWK = TRUE;
         blend(4, BEAM_NADREL_PICTURE, colorBlendWKRight);
@@ -116,15 +122,14 @@ void T_N_HISTORY_vSetWKBeamBlend(void) {
         blend(2, BEAM_NADREL_PICTURE, colorBlendWKLeft);
         blend(3, BEAM_NADREL_PICTURE, colorBlendWKRight);
         blend(4, NO_BEAM, nullptr);
-        U32 wk = 0;
-        if (H_DATABASE_bFetchU32(FCC("YST2"), &wk) && wk == 34)
-            blend(1, BEAM_NADREL_PICTURE, colorBlendWKLeft);
+        if (wk34) blend(1, BEAM_NADREL_PICTURE, colorBlendWKLeft);
     } else {
         h.bIsTrueWK = FALSE;
         blend(2, NO_BEAM, nullptr);
         blend(3, NO_BEAM, nullptr);
         blend(4, NO_BEAM, nullptr);
     }
+    L_MUTEX_Unlock(RES_S_INFO);
 }
 
 void T_N_HISTORY_vSetCompositeWKMode(void) {

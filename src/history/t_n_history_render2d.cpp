@@ -15,6 +15,7 @@
 #include "history/t_n_history_ascope.h"
 #include "history/t_n_history_draw.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_windows.h"
 #include "menu/t_info.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -99,10 +100,7 @@ BOOLEAN T_N_HISTORY_bTakeTwoWindowSnapshot(LAYER_ID eLayer, U32 u32First, U32 u3
     SONAR_SNAPSHOT* copies[2] = {pFirst, pSecond};
     for (U32 i = 0; i < 2; i++) {
         if (!copies[i]) continue;
-        // The column intake moves the ring's next free column under the ring's own lock.
-        L_MUTEX_LockWait(shared[i]->ScreenHistory.Resource);
-        copies[i]->Window = *shared[i];
-        L_MUTEX_Unlock(shared[i]->ScreenHistory.Resource);
+        copies[i]->Window = T_N_HISTORY_sCopyWindow(*shared[i]);
         if (!copies[i]->Window.ScreenHistory.pBmp) {
             L_MUTEX_Unlock(RES_S_INFO);
             return FALSE;

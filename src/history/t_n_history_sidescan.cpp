@@ -18,6 +18,7 @@
 #include "history/t_n_history_overlays.h"
 #include "history/t_n_history_readouts.h"
 #include "history/t_n_history_view.h"
+#include "history/t_n_history_windows.h"
 #include "menu/t_info.h"
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
@@ -206,7 +207,7 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
     pescal = h.SonarViewInfo.bPescal;
     for (U32 i = 0; i < 2; i++) {
         SONAR_WINDOW& w = h.SonarViewInfo.Window[leftIndex + i];
-        win[i] = w;
+        win[i] = T_N_HISTORY_sCopyWindow(w);
         shown[i] = (i == 0 ? showLeft : showRight) && w.Beam != NO_BEAM && w.ScreenHistory.pBmp;
         if (shown[i] && !spec.bExpedited) w.bTriggerTotalScreenUpdate = FALSE;
     }

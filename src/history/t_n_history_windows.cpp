@@ -78,6 +78,13 @@ U32 T_N_HISTORY_u32NewestColumn(const SONAR_HISTORY* pHistory) {
     return next == 0 ? n - 1 : next - 1;
 }
 
+SONAR_WINDOW T_N_HISTORY_sCopyWindow(const SONAR_WINDOW& w) {
+    L_MUTEX_LockWait(w.ScreenHistory.Resource);
+    const SONAR_WINDOW copy = w;
+    L_MUTEX_Unlock(w.ScreenHistory.Resource);
+    return copy;
+}
+
 void vSetupSonarWindows(void) {
     HISTORY_STATE& h = g_sHistory;
     SONAR_VIEW_INFO& v = h.SonarViewInfo;

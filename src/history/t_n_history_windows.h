@@ -17,3 +17,6 @@ void T_N_HISTORY_vCopyDepthRange(const SONAR_WINDOW& s, SONAR_WINDOW& d);
 U32 T_N_HISTORY_u32RingLength(const SONAR_HISTORY* pHistory);
 void T_N_HISTORY_vAdvanceRing(SONAR_HISTORY* pHistory);
 U32 T_N_HISTORY_u32NewestColumn(const SONAR_HISTORY* pHistory);
+// A renderer's copy of a window, taken under its ring's lock (the caller holds RES_S_INFO): the
+// start of a playback clears the rings from the process task under that lock alone.
+SONAR_WINDOW T_N_HISTORY_sCopyWindow(const SONAR_WINDOW& w);
