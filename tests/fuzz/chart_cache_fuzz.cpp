@@ -13,17 +13,17 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "vectorkit/ch_read.h"
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/vector_charts.h"
+#include "fuzz_task.h"
 #include "runtime/l_log.h"
+#include "vectorkit/ch_read.h"
 
 TESSIX_LEND_UNIT_TASK(CHARTTASK);
 
@@ -333,49 +333,24 @@ private:
     U8 m_buffer[40000];
 };
 
-// One chart task for the whole run: a task started afresh for every input would leave a stack
-// behind each time.
-struct Worker {
-    std::mutex m;
-    std::condition_variable cv;
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    bool pending = false;
-    tessix_test::TaskRunner* task = nullptr;
-
-    Worker() {
+// One chart task for the whole run.
+tessix_fuzz::TaskWorker& worker() {
+    static tessix_fuzz::TaskWorker* w = [] {
         unit();
-        task = new tessix_test::TaskRunner(CHARTTASK, [this] {
-            for (;;) {
-                std::unique_lock<std::mutex> lock(m);
-                cv.wait(lock, [this] { return pending; });
-                Run* run = new Run(data, size);
-                run->run();
-                delete run;
-                pending = false;
-                cv.notify_all();
-            }
-        });
-        task->Abandon();
-    }
-    void run(const uint8_t* d, size_t n) {
-        std::unique_lock<std::mutex> lock(m);
-        data = d;
-        size = n;
-        pending = true;
-        cv.notify_all();
-        cv.wait(lock, [this] { return !pending; });
-    }
-};
+        return new tessix_fuzz::TaskWorker(CHARTTASK);
+    }();
+    return *w;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Worker* worker = new Worker;
+    tessix_fuzz::TaskWorker& task = worker();
     U_CHART_CACHE_vInit();
     U_CHART_CACHE_vSetReadFunction(faultyRead);
     s_inject = NONE;
-    worker->run(data, size);
+    // On the heap: the run holds a read buffer larger than a task's stack should.
+    task.Run([&] { std::make_unique<Run>(data, size)->run(); });
     U_CHART_CACHE_vSetReadFunction(nullptr);
     // Every level of the lock the readers took has been given back.
     if (pthread_mutex_trylock(&g_U_CHART_CACHE_mutex) != 0) fail("the cache mutex is still held");

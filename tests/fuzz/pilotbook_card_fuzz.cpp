@@ -11,13 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
+#include "fuzz_task.h"
 #include "graphics/raster/gl_standard_fonts.h"
 #include "pilotbook/t_html.h"
 #include "runtime/h_database.h"
@@ -155,41 +154,18 @@ void run(const uint8_t* data, size_t size) {
 }
 
 // One HTML task for the whole run, as in the unit: the page loads need the task's recovery point.
-struct Worker {
-    std::mutex m;
-    std::condition_variable cv;
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    bool pending = false;
-    tessix_test::TaskRunner* task = nullptr;
-    Worker() {
+tessix_fuzz::TaskWorker& worker() {
+    static tessix_fuzz::TaskWorker* w = [] {
         opt_nolog = TRUE;
         tessix_test::vInitRuntime();
-        task = new tessix_test::TaskRunner(HTMLTASK, [this] {
-            for (;;) {
-                std::unique_lock<std::mutex> lock(m);
-                cv.wait(lock, [this] { return pending; });
-                ::run(data, size);
-                pending = false;
-                cv.notify_all();
-            }
-        });
-        task->Abandon();
-    }
-    void run(const uint8_t* d, size_t n) {
-        std::unique_lock<std::mutex> lock(m);
-        data = d;
-        size = n;
-        pending = true;
-        cv.notify_all();
-        cv.wait(lock, [this] { return !pending; });
-    }
-};
+        return new tessix_fuzz::TaskWorker(HTMLTASK);
+    }();
+    return *w;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Worker* worker = new Worker;
-    worker->run(data, size);
+    worker().Run([&] { run(data, size); });
     return 0;
 }

@@ -9,14 +9,13 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "chartsource/u_chart_cache.h"
 #include "fixtures/test_runtime.h"
+#include "fuzz_task.h"
 #include "runtime/l_log.h"
 
 TESSIX_LEND_UNIT_TASK(CHARTTASK);
@@ -38,36 +37,16 @@ ssize_t memoryRead(int, void* buffer, size_t count, off_t offset) {
 struct Unit {
     tessix_test::TempDir dir;
     std::string path;
-    std::mutex m;
-    std::condition_variable cv;
-    std::function<void()> job;
-    bool done = true;
-    std::unique_ptr<tessix_test::TaskRunner> task;
+    std::unique_ptr<tessix_fuzz::TaskWorker> task;
     explicit Unit(const char* name) {
         opt_nolog = TRUE;
         tessix_test::vInitRuntime();
         U_CHART_CACHE_vInit();
         U_CHART_CACHE_vSetReadFunction(memoryRead);
         path = dir.file(name);
-        task.reset(new tessix_test::TaskRunner(CHARTTASK, [this] { serve(); }));
-        task->Abandon();
+        task = std::make_unique<tessix_fuzz::TaskWorker>(CHARTTASK);
     }
-    void serve() {
-        for (;;) {
-            std::unique_lock<std::mutex> lock(m);
-            cv.wait(lock, [this] { return !done; });
-            job();
-            done = true;
-            cv.notify_all();
-        }
-    }
-    void run(std::function<void()> fn) {
-        std::unique_lock<std::mutex> lock(m);
-        job = std::move(fn);
-        done = false;
-        cv.notify_all();
-        cv.wait(lock, [this] { return done; });
-    }
+    void run(std::function<void()> fn) { task->Run(std::move(fn)); }
 };
 
 // The unit of the run, its file named `name` (the first call's).
