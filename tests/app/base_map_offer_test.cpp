@@ -21,8 +21,8 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/unit_log.h"
+#include "fixtures/unit_process.h"
 #include "platform/dd_keyboard.h"
-#include "runtime/h_nvram.h"
 
 namespace {
 
@@ -45,12 +45,7 @@ protected:
         setenv("TESSIX_CWD", m_data.path().c_str(), 1);
         setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
         // The factory's programming step: a serial number, so that the unit starts as sold.
-        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
-        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
-                                     {FCC("SENU"), DB_dbFromU32(12345)}};
-        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
-        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
-        H_NVRAM_vForget();
+        ASSERT_TRUE(tessix_test::UnitProcess::bStoreSettings(m_data.path()));
         m_keys = std::make_unique<tessix_test::KeyDevice>(m_root.path());
         // The unit's own base map, as chart_gen makes it (build 1234).
         const std::string internal = m_root.path() + "/usr/tessix/Vossart";

@@ -19,8 +19,8 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/unit_log.h"
+#include "fixtures/unit_process.h"
 #include "platform/dd_keyboard.h"
-#include "runtime/h_nvram.h"
 
 namespace {
 
@@ -35,12 +35,7 @@ protected:
     void SetUp() override {
         // A unit as sold, never started: only its serial number is stored.
         setenv("TESSIX_CWD", m_data.path().c_str(), 1);
-        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
-        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
-                                     {FCC("SENU"), DB_dbFromU32(12345)}};
-        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
-        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
-        H_NVRAM_vForget();
+        ASSERT_TRUE(tessix_test::UnitProcess::bStoreSettings(m_data.path()));
         m_keys = std::make_unique<KeyDevice>(m_root.path());
         std::filesystem::create_directories(card());
     }

@@ -5,11 +5,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,7 +19,7 @@
 #include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
-#include "runtime/h_nvram.h"
+#include "fixtures/unit_process.h"
 
 namespace {
 
@@ -35,61 +33,19 @@ class HostileInput : public ::testing::Test {
 protected:
     void SetUp() override {
         // The factory's programming step: a serial number, so that the unit has left the factory.
-        setenv("TESSIX_CWD", m_data.path().c_str(), 1);
-        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
-        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
-                                     {FCC("SENU"), DB_dbFromU32(12345)}};
-        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
-        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
-        H_NVRAM_vForget();
+        ASSERT_TRUE(tessix_test::UnitProcess::bStoreSettings(m_data.path()));
         fs::create_directories(m_root.file("dev"));
-        m_log = m_root.file("tessix.log");
-    }
-    void start() {
-        m_pid = fork();
-        ASSERT_GE(m_pid, 0);
-        if (m_pid == 0) {
-            const int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            setenv("TESSIX_ROOT", m_root.path().c_str(), 1);
-            setenv("TESSIX_DISPLAY", "none", 1);
-            setenv("TESSIX_SONAR", "sim", 1);
-            unsetenv("TESSIX_GPS");
-            unsetenv("TESSIX_SCREENSHOT");
-            execl(TESSIX_BIN, TESSIX_BIN, "nodisclaimer", (char*)nullptr);
-            _exit(127);
-        }
     }
     void TearDown() override {
         if (m_port >= 0) close(m_port);
-        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        unsetenv("TESSIX_CWD");
     }
+    void start() { m_unit.Start({"nodisclaimer"}); }
     // Waits for the text in the log after what was waited for before.
-    bool logged(const std::string& text, int ms = kHostileWait) {
-        return eventually(
-            [&] {
-                const std::string log = tessix_test::readFile(m_log);
-                const size_t at = log.find(text, m_seen);
-                if (at == std::string::npos) return false;
-                m_seen = at + text.size();
-                return true;
-            },
-            ms);
-    }
-    size_t count(const std::string& text) {
-        const std::string log = tessix_test::readFile(m_log);
-        size_t n = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) n++;
-        return n;
-    }
+    bool logged(const std::string& text, int ms = kHostileWait) { return m_unit.Logged(text, ms); }
+    size_t count(const std::string& text) { return m_unit.log().Count(text); }
     // The unit's resident size in MB, from the kernel.
     long residentMB() {
-        std::string status = tessix_test::readFile("/proc/" + std::to_string(m_pid) + "/status");
+        std::string status = tessix_test::readFile("/proc/" + std::to_string(m_unit.Pid()) + "/status");
         const size_t at = status.find("VmRSS:");
         return at == std::string::npos ? -1 : atol(status.c_str() + at + 6) / 1024;
     }
@@ -131,9 +87,8 @@ protected:
     }
 
     TempDir m_root, m_data;
-    std::string m_log, m_got;
-    size_t m_seen = 0;
-    pid_t m_pid = -1;
+    tessix_test::UnitProcess m_unit{m_root.path(), m_data.path()};
+    std::string m_got;
     int m_port = -1;
 };
 
@@ -154,7 +109,7 @@ TEST_F(HostileInput, FactoryTakeoverCannotBeReopenedThroughThePort) {
             return logged("nmea: no sentence on the external port: released", 0);
         },
         kHostileWait))
-        << tessix_test::readFile(m_log);
+        << m_unit.log().Tail();
     const std::string touched = m_root.file("touched");
     ASSERT_TRUE(ask("?\r\n", "#NAK\r\n")) << m_got;
     ASSERT_TRUE(logged("inline test: takeover refused"));
@@ -182,7 +137,7 @@ TEST_F(HostileInput, FactoryTakeoverCannotBeReopenedThroughThePort) {
 // bounded, and each refused file is named in the log.
 TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
     start();
-    ASSERT_TRUE(logged("T_CHART_vEstablishChartTypesInSlots")) << tessix_test::readFile(m_log);
+    ASSERT_TRUE(logged("T_CHART_vEstablishChartTypesInSlots")) << m_unit.log().Tail();
     const long before = residentMB();
     ASSERT_GT(before, 0);
     long most = before;
@@ -218,28 +173,28 @@ TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
         const size_t inserted = count(insertion);
         const size_t served = count("card remounted as MSDOS");
         fs::rename(stage, device);
-        ASSERT_TRUE(eventually([&] { return count(insertion) > inserted; }, kHostileWait));
+        ASSERT_TRUE(eventually([&] { return count(insertion) > inserted; }, kHostileWait, 25));
         // In service, and then looked at by the chart task: its look at the slot the last card left
         // may come as this one goes in, before the card task has seen it.
-        ASSERT_TRUE(eventually([&] { return count("card remounted as MSDOS") > served; }, kHostileWait))
+        ASSERT_TRUE(eventually([&] { return count("card remounted as MSDOS") > served; }, kHostileWait, 25))
             << "the card task brought the card into service";
         ASSERT_TRUE(eventually(
             [&] {
-                const std::string log = tessix_test::readFile(m_log);
+                const std::string& log = m_unit.log().Text();
                 const size_t at = log.rfind("card remounted as MSDOS");
                 return at != std::string::npos &&
                        log.find("T_CHART_vEstablishChartTypesInSlots", at) != std::string::npos;
             },
-            kHostileWait))
+            kHostileWait, 25))
             << "the chart task looked at the card";
         tessix_test::sleepMs(300);
         most = std::max(most, residentMB());
         const size_t removed = count("Unmounting ");
         fs::remove_all(device);
         // The card task has taken the card out of service before the next goes in.
-        ASSERT_TRUE(eventually([&] { return count("Unmounting ") > removed; }, kHostileWait));
+        ASSERT_TRUE(eventually([&] { return count("Unmounting ") > removed; }, kHostileWait, 25));
         most = std::max(most, residentMB());
-        ASSERT_EQ(waitpid(m_pid, nullptr, WNOHANG), 0) << "the unit ended";
+        ASSERT_TRUE(m_unit.Running()) << "the unit ended";
     }
     const long after = residentMB();
     most = std::max(most, after);

@@ -34,6 +34,7 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "fixtures/unit_log.h"
+#include "fixtures/unit_process.h"
 #include "graphics/g_png.h"
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
@@ -41,7 +42,6 @@
 #include "platform/dd_keyboard.h"
 #include "runtime/fs.h"
 #include "runtime/h_database.h"
-#include "runtime/h_nvram.h"
 #include "runtime/system_state.h"
 
 namespace {
@@ -105,14 +105,7 @@ protected:
     }
 
     // The factory's programming step: a unit as sold, whose first start brings the quick set-up.
-    void vStoreFactorySettings() {
-        ASSERT_NE(H_NVRAM_eInit(), STATE_HARDWARE_FAILURE);
-        const NVR_ENTRY entries[] = {{FCC("NVER"), DB_dbFromU32(NVR_VERSION)},
-                                     {FCC("SENU"), DB_dbFromU32(12345)}};
-        for (const NVR_ENTRY& e : entries) ASSERT_TRUE(H_NVRAM_bWriteFCID(&e));
-        ASSERT_TRUE(H_NVRAM_vFlashWriteBack());
-        H_NVRAM_vForget();
-    }
+    void vStoreFactorySettings() { ASSERT_TRUE(tessix_test::UnitProcess::bStoreSettings(m_data.path())); }
 
     // Starts the unit with the simulated sonar and a receiver of GGA and VTG on its GPS port.
     void vStart() {
