@@ -1616,9 +1616,10 @@ def case_engine_base_map(co, blocks):
     co.shell("printf '%s\\r\\n' '$GPRMC,101500,A,4530.000,N,08412.000,W,5.2,90.0,150624,,,A*50' "
              "'$GPGGA,101500,4530.000,N,08412.000,W,1,08,0.9,176.0,M,-35.0,M,,*72' > var/fix.nmea; "
              "while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5", background=True)
-    # EXIT leaves the quick set-up of the first start; the chart views come with the fix.
+    # EXIT leaves the quick set-up of the first start, and no further: the first view is a chart
+    # view, where the passes open the map once the fix has come, and a later EXIT would step away.
     for _ in range(15):
-        if re.search(r"register Chart/", unit.log()):
+        if re.search(r"menu: quick set-up closed by EXIT|create map file", unit.log()):
             break
         unit.key("exit")
         time.sleep(2)
@@ -1777,12 +1778,16 @@ def status(right):
 def bluish(box):
     pixels = list(im.crop(box).getdata())
     return sum(1 for r, g, b in pixels if b > r + 40 and b > g) / len(pixels)
+def same(before):
+    # The left pane's chart, without the readouts column and the scale bar beside it: the sonar's
+    # depth changes on its own, and the bar keeps clear of the readouts as their width changes.
+    boxes = [(0, 0, 395, 190), (240, 190, 395, 320)]
+    return all(list(im.crop(b).getdata()) == list(before.crop(b).getdata()) for b in boxes)
 # The scale bar's label: in the left pane beside the outlined readouts that hold its edge (right of
 # the widest, a depth of one or two digits), in the right pane at the edge.
 print(json.dumps({"land": [count((0, 0, 400, 480), (255, 255, 173)), count((400, 0, 800, 480), (255, 255, 173))],
                   "bar_label": [count((70, 190, 270, 290), (57, 65, 66)), count((400, 190, 470, 290), (57, 65, 66))],
-                  "left": list(im.crop((0, 0, 395, 320)).getdata()) == list(Image.open(sys.argv[2]).convert("RGB")
-                          .crop((0, 0, 395, 320)).getdata()) if len(sys.argv) > 2 else None,
+                  "left": same(Image.open(sys.argv[2]).convert("RGB")) if len(sys.argv) > 2 else None,
                   "sky_top": bluish((0, 0, 800, 60)), "sky_below": bluish((0, 140, 800, 480)),
                   "land_below": count((0, 110, 800, 480), (255, 255, 173)),
                   "status": [status(right) for right in (397, 799)]}))
