@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "graphics/g_types.h"
-#include "sonar/s_ping_descriptor.h"
+#include "runtime/ping_descriptor.h"
 #include "view/u_view.h"
 
 // In the two-pane side-scan view: SPLIT_LEFT_WINDOW while the cursor is in the upper pane,

@@ -2,9 +2,9 @@
 // Bottom hardness (echo energy of the bottom) and vegetation (energy just above it) of the 200 kHz
 // pings, smoothed over pings. Process task only; no lock.
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
 #include "sonar/s_pescal.h"
-#include "sonar/s_ping_descriptor.h"
 
 // Measures one ping whose bottom lies at fDpt metres.
 void BTUpdate(const PING_DESCRIPTOR* pPing, float fDpt, WATER_TYPE eWaterType);

@@ -7,8 +7,8 @@
 // hands it to X_pingDataDirector, which always passes it on (mailed to the process task) or puts it
 // back; it is never dropped.
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
-#include "sonar/s_ping_descriptor.h"
 
 enum networkSonarProcessType : U32 {
     NETWORK_SONAR_PROCESS = 0,

@@ -2,8 +2,8 @@
 // The stored sonar column and the per-beam store of 820 of them, from which sonar windows are
 // redrawn, zoomed and replayed. Callers hold the store's mutex (RES_TSU) around both operations.
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
-#include "sonar/s_ping_descriptor.h"
 
 constexpr U32 TSU_STORE_COLUMNS = 820;
 

@@ -3,9 +3,9 @@
 // transmit, chosen by frequency, beam, transducer and three mode flags. The flags are set from the
 // process task's settings and read in the process task and the simulator (one word each).
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
 #include "sonar/s_pescal.h"
-#include "sonar/s_ping_descriptor.h"
 
 struct ATT_DEPTH_PAIR {
     U8 u8Attenuation;

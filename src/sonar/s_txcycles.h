@@ -2,8 +2,8 @@
 // Transmit pulse length in carrier cycles by beam, depth and transducer, used when the manual
 // cycles setting "SSTC" is 0.
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
-#include "sonar/s_ping_descriptor.h"
 
 struct DEPTHCYCLES {
     U32 u32Depth;  // whole metres, equal to the row index

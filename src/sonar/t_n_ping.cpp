@@ -1,6 +1,7 @@
 #include "sonar/t_n_ping.h"
 
 #include <stdlib.h>
+#include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,11 +20,14 @@
 #include "runtime/u_hook.h"
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
+#include "sonar/s_coproc.h"
+#include "sonar/s_demultiplex.h"
 #include "sonar/s_ping_pool.h"
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping_internal.h"
 #include "sonar/t_n_ping_playback.h"
 #include "sonar/u_ping.h"
+#include "storage/t_inlinetest.h"
 #include "storage/t_mmc_playback.h"
 #include "view/t_view.h"
 
@@ -220,7 +224,45 @@ void T_N_PING_vSetTransducerDetectedQuery(BOOLEAN (*pfnQuery)(void)) {
     s_TransducerDetected.vSet(pfnQuery);
 }
 
+namespace {
+
+U8 rxFrequency(U16 u16kHz) {
+    if (u16kHz < 60) return RXFREQ_50KHZ;
+    if (u16kHz < 100) return RXFREQ_83KHZ;
+    if (u16kHz < 300) return RXFREQ_200KHZ;
+    if (u16kHz < 600) return RXFREQ_455KHZ;
+    return RXFREQ_800KHZ;
+}
+
+// The factory test's ping: the one beam asked for, its samples taken from the reply.
+S32 s32InlineTestPing(const INLINETEST_SONAR_PING* p) {
+    static MULTI_TX block;
+    memset(&block, 0, sizeof block);
+    const U8 beam = p->u8Beam;
+    const U16 f = p->u16FrequencykHz;
+    const U32 samples = p->u32SonarSamples;
+    const SIDECHANNELS side = beam == 3 ? RIGHT_SIDE : LEFT_SIDE;
+    S_COPROC_vBuildTxSequenceForAllBeamsSingleTx(
+        &block, p->u8Cycles, beam == 1 ? samples : 0, f, f, p->ePower, p->u8Cycles, beam == 0 ? samples : 0,
+        f, f, p->ePower, p->u8Cycles, beam >= 2 ? samples : 0, f, f, p->ePower, 0, 0, 0, 0, TXPOWER_AUTO,
+        side, rxFrequency(f), p->u8IceMode, p->u8NoiseFilter);
+    block.u32SetDepth = p->u32SetDepthFeet;
+    H_COPROC_s32Transfer(reinterpret_cast<U8*>(&block), sizeof block, SEND_TO_COPROC);
+    U8* reply = gpu8NonCachedDataBlock;
+    const S32 got = reply ? H_COPROC_s32Transfer(reply, COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC) : -1;
+    if (got <= 0) return -1;
+    TX_SEQUENCE echo;
+    const U8* start = nullptr;
+    if (!S_DEMULTIPLEX_bExtractTxSequence(reply, (U32)got, &echo, &start)) return got;
+    S_DEMULTIPLEX_vGetExtractRxData(start, (U32)got - RX_BLOCK_DATA_OFFSET, p->u8Receiver, p->u16NoiseSamples,
+                                    samples, p->pau8Noise, p->pau8Sonar);
+    return got;
+}
+
+}  // namespace
+
 void T_N_PING_vRegisterHooks(void) {
+    T_INLINETEST_vSetSonarPingHook(s32InlineTestPing);
     T_VIEW_vSetPlaybackFreqMenuHooks(S_TRANSDUCER_vUpdateChirpFreqMenu,
                                      S_TRANSDUCER_vUpdateFreqMenusAfterPlayback);
 }

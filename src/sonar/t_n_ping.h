@@ -7,10 +7,10 @@
 //
 // Everything here runs on the ping task unless a comment says otherwise.
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/system_state.h"
 #include "runtime/types.h"
 #include "sonar/s_coproc.h"
-#include "sonar/s_ping_descriptor.h"
 
 // The task body; returns only when the task ends.
 void T_N_PING_vMain(void);
@@ -19,8 +19,8 @@ void T_N_PING_vMain(void);
 // start (any task). Until then the ping side counts one as found, as the start-up task does before
 // its check.
 void T_N_PING_vSetTransducerDetectedQuery(BOOLEAN (*pfnQuery)(void));
-// Hands down what playback, on the view task, asks of the sonar (the frequency menus). Main calls it
-// before any task starts.
+// Hands down what playback, on the view task, asks of the sonar (the frequency menus) and the factory
+// test's ping on the coprocessor. Main calls it before any task starts.
 void T_N_PING_vRegisterHooks(void);
 
 // Whether the system state (and for playback the playback mode) allows live pinging.

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <initializer_list>
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
 #include "sonar/s_coproc.h"
-#include "sonar/s_ping_descriptor.h"
 #include "sonar/t_n_ping.h"
 
 namespace t_n_ping {

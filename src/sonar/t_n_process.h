@@ -5,8 +5,8 @@
 
 #include <atomic>
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
-#include "sonar/s_ping_descriptor.h"
 #include "sonar/s_tsu.h"
 
 // Metres per second: 1463 at start; the history sets 1500 in salt water and 1463 in fresh.

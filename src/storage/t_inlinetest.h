@@ -6,6 +6,7 @@
 // Only a unit in the factory answers: in the burn-in state or without a stored serial number.
 
 #include "graphics/g_types.h"
+#include "platform/h_xmitpower.h"
 #include "runtime/types.h"
 #include "view/u_view.h"
 
@@ -172,6 +173,27 @@ constexpr const char* INLINETEST_MD5_FILE = "/usr/tessix/DEVEDIRO/CHARTS/linevex
 
 // Sonar, authentication chip and Bluetooth (t_inlinetest_links.cpp).
 void T_INLINETEST_vPingForSonarTestData(U8 beam);
+
+// One ping of the sonar test. The sonar's code builds the coprocessor's transmit block for it, sends
+// it and takes the reply apart: handed down by T_N_PING_vRegisterHooks before any task starts.
+struct INLINETEST_SONAR_PING {
+    U8 u8Beam;  // 0 low frequency, 1 200 kHz, 2 side left, 3 side right
+    U16 u16FrequencykHz;
+    TXPOWER ePower;
+    U8 u8Cycles;
+    U32 u32SetDepthFeet;
+    U8 u8IceMode;
+    U8 u8NoiseFilter;  // "SSNF"
+    U8 u8Receiver;     // the channel whose samples are taken
+    U8* pau8Noise;
+    U16 u16NoiseSamples;
+    U8* pau8Sonar;
+    U32 u32SonarSamples;
+};
+// The hook answers the reply's length in bytes, or -1 when the coprocessor gave none; a reply too
+// short to hold its echoed sequence leaves the samples as they were. Unset, nothing is pinged and 0
+// is answered.
+void T_INLINETEST_vSetSonarPingHook(S32 (*pfnPing)(const INLINETEST_SONAR_PING* pPing));
 void T_INLINETEST_vMSSTestResults(S32 result, S32 position);
 // The Bluetooth library's device iteration callback: true when adapter devId has a connection to
 // the address that arg points at (a bdaddr_t).

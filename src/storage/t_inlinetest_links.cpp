@@ -17,15 +17,14 @@
 
 #include "platform/dd_btlink.h"
 #include "platform/dd_i2c.h"
-#include "platform/h_coproc.h"
 #include "runtime/error.h"
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
 #include "runtime/l_mutex.h"
 #include "runtime/model.h"
-#include "sonar/s_demultiplex.h"
-#include "sonar/s_ping_descriptor.h"
+#include "runtime/ping_descriptor.h"
+#include "runtime/u_hook.h"
 #include "storage/t_inlinetest_internal.h"
 
 namespace inlinetest {
@@ -65,17 +64,11 @@ char s_strSonarResult[52];
 char dest[18] = "00:11:22:33:44:55";
 const char testStr[] = "Hello World";
 
+U_HOOK<S32(const INLINETEST_SONAR_PING*)> s_SonarPing;
+
 // The identification registers of the fitted authentication chip: device version, firmware
 // version, protocol major and minor version, and the 32-bit device id.
 const U8 kChipRegisters[8] = {0x05, 0x01, 0x02, 0x00, 0x00, 0x00, 0x02, 0x00};
-
-U8 rxFrequency(S32 kHz) {
-    if (kHz < 60) return RXFREQ_50KHZ;
-    if (kHz < 100) return RXFREQ_83KHZ;
-    if (kHz < 300) return RXFREQ_200KHZ;
-    if (kHz < 600) return RXFREQ_455KHZ;
-    return RXFREQ_800KHZ;
-}
 
 void setReply(char* buffer, const char* text) {
     snprintf(buffer, INLINETEST_FRAME_BYTES, "%s", text);
@@ -125,26 +118,25 @@ void T_INLINETEST_vPingForSonarTestData(U8 beam) {
     if (beam > 3) {
         ERROR_FATAL("Houston, We have a problem");
     }
-    static MULTI_TX block;
-    memset(&block, 0, sizeof block);
-    const SIDECHANNELS side = beam == 3 ? RIGHT_SIDE : LEFT_SIDE;
-    S_COPROC_vBuildTxSequenceForAllBeamsSingleTx(
-        &block, cycles, beam == 1 ? kSonarSamples : 0, f, f, power, cycles, beam == 0 ? kSonarSamples : 0, f,
-        f, power, cycles, beam >= 2 ? kSonarSamples : 0, f, f, power, 0, 0, 0, 0, TXPOWER_AUTO, side,
-        rxFrequency(f), MODEL_bIceModel() ? 1 : 0, (U8)noiseFilter);
-    block.u32SetDepth = depthSetting;
-    H_COPROC_s32Transfer(reinterpret_cast<U8*>(&block), sizeof block, SEND_TO_COPROC);
-    U8* reply = gpu8NonCachedDataBlock;
-    const S32 got = reply ? H_COPROC_s32Transfer(reply, COPROC_DATA_BLOCK_SIZE, RECEIVE_FROM_COPROC) : -1;
-    if (got <= 0) {
+    const INLINETEST_SONAR_PING ping = {beam,
+                                        f,
+                                        power,
+                                        cycles,
+                                        depthSetting,
+                                        (U8)(MODEL_bIceModel() ? 1 : 0),
+                                        (U8)noiseFilter,
+                                        (U8)s_testParams.aBeamData[row].s16RecieverNumber,
+                                        s_au8RawNoiseData,
+                                        (U16)kNoiseSamples,
+                                        s_au8RawSonarData,
+                                        kSonarSamples};
+    if (s_SonarPing(&ping) < 0) {
         ERROR_FATAL("Failed to communicate with coprocessor");
     }
-    TX_SEQUENCE echo;
-    const U8* start = nullptr;
-    if (!S_DEMULTIPLEX_bExtractTxSequence(reply, (U32)got, &echo, &start)) return;
-    const U8 receiver = (U8)s_testParams.aBeamData[row].s16RecieverNumber;
-    S_DEMULTIPLEX_vGetExtractRxData(start, (U32)got - RX_BLOCK_DATA_OFFSET, receiver, kNoiseSamples,
-                                    kSonarSamples, s_au8RawNoiseData, s_au8RawSonarData);
+}
+
+void T_INLINETEST_vSetSonarPingHook(S32 (*pfnPing)(const INLINETEST_SONAR_PING* pPing)) {
+    s_SonarPing.vSet(pfnPing);
 }
 
 void T_INLINETEST_vMSSTestResults(S32 result, S32 position) {

@@ -13,8 +13,8 @@
 #include "base/u_nav_twr.h"
 #include "graphics/g_types.h"
 #include "runtime/message.h"
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
-#include "sonar/s_ping_descriptor.h"
 
 enum THUMBNAIL_TYPE : U32 {
     THUMBNAIL_NONE = 0,

@@ -5,8 +5,8 @@
 // ping-record playback task reads, the process task asks for a seek and the history task reports
 // the end fill complete; one lock serves them all.
 
+#include "runtime/ping_descriptor.h"
 #include "runtime/types.h"
-#include "sonar/s_ping_descriptor.h"
 
 // Results of a read.
 constexpr U32 PLAYBACK_NO_PING = 0;
