@@ -56,11 +56,13 @@ bool cancelled() {
 bool fill(S16 (*a)[kWork], S32 x0, S32 x1, S32 y0, S32 y1) {
     for (S32 x = x0; x < x1; x += 2)
         for (S32 y = y0 + 1; y < y1 - 1; y += 2)
-            if (cellValid(a[x][y - 1]) && cellValid(a[x][y + 1])) a[x][y] = (S16)((a[x][y - 1] + a[x][y + 1]) >> 1);
+            if (cellValid(a[x][y - 1]) && cellValid(a[x][y + 1]))
+                a[x][y] = (S16)((a[x][y - 1] + a[x][y + 1]) >> 1);
     if (cancelled()) return false;
     for (S32 y = y0; y < y1; y += 2)
         for (S32 x = x0 + 1; x < x1 - 1; x += 2)
-            if (cellValid(a[x - 1][y]) && cellValid(a[x + 1][y])) a[x][y] = (S16)((a[x - 1][y] + a[x + 1][y]) >> 1);
+            if (cellValid(a[x - 1][y]) && cellValid(a[x + 1][y]))
+                a[x][y] = (S16)((a[x - 1][y] + a[x + 1][y]) >> 1);
     if (cancelled()) return false;
     for (S32 y = y0 + 1; y < y1 - 1; y += 2)
         for (S32 x = x0 + 1; x < x1 - 1; x += 2) {
@@ -344,6 +346,20 @@ bool placeless() {
     return true;
 }
 
+// A local update runs with every new sounding, about once a second, each time at the boat's place:
+// what it says of the bottom layer is written when it changes, not with every sounding. A
+// sub-tile without bottom values is normal (the simulator, or no hardness measured yet).
+enum BottomNote : S8 { kNoNote = -1, kHasBottom, kNoBottom, kLayerOffUnflagged, kLayerOff };
+BottomNote s_eLastLocalNote = kNoNote;
+
+void vNoteBottom(BottomNote note, bool bLocal) {
+    if (bLocal && note == s_eLastLocalNote) return;
+    if (bLocal) s_eLastLocalNote = note;
+    static const char* const kText[] = {"Subtile has BT data!", "Subtile has no BT data!",
+                                        "BT layer not on, unflagging BT data", "BT layer not on"};
+    log_me("[%d]%s: %s\n", __LINE__, "U_MAPGENERATOR_bAddMapData", kText[note]);
+}
+
 }  // namespace
 
 void U_MAPGENERATOR_vInit(void) {
@@ -379,6 +395,7 @@ void U_MAPGENERATOR_vInit(void) {
     g.u32SequenceNo = 0;
     g.s32SLWeightMag = 3;
     g.s16SLShavingOffset = 10;
+    s_eLastLocalNote = kNoNote;
     MAPGENERATOR_vInitShmGrid();
 }
 
@@ -401,6 +418,7 @@ void U_MAPGENERATOR_vMappingPrepare(double dLat, double dLong) {
     g.s16TileNext = 0;
     g.s16TileProcessing = -1;
     g.s16TotalTiles = (S16)(g.s16SubTiles * g.s16SubTiles);
+    s_eLastLocalNote = kNoNote;
     MAPGENERATOR_vInvalidateShmGrid();
 }
 
@@ -430,11 +448,12 @@ BOOLEAN U_MAPGENERATOR_bAddMapData(double* pdActiveLogLat, double* pdActiveLogLo
         for (S32 i = 0; i < s32ActiveLogIndex; i++) {
             if (!selected(pdActiveLogLat[i], pdActiveLogLong[i])) continue;
             if (g.s32MapperDataIndex > kCapacity - 1) {
-                log_me("[%d]%s: loading act data to subtile arrays, buffer ran out of space\n", __LINE__, __func__);
+                log_me("[%d]%s: loading act data to subtile arrays, buffer ran out of space\n", __LINE__,
+                       __func__);
                 break;
             }
-            take(pdActiveLogLat[i], pdActiveLogLong[i], pfActiveLogDpt[i], pfActiveLogBT ? pfActiveLogBT[i] : 0.0f,
-                 lat0, lon0, bRealDepth);
+            take(pdActiveLogLat[i], pdActiveLogLong[i], pfActiveLogDpt[i],
+                 pfActiveLogBT ? pfActiveLogBT[i] : 0.0f, lat0, lon0, bRealDepth);
         }
     }
     S32 s32Limit = g.bLocalUpdate ? 3364 : 7562;
@@ -462,15 +481,9 @@ BOOLEAN U_MAPGENERATOR_bAddMapData(double* pdActiveLogLat, double* pdActiveLogLo
     }
     if (g.s32MapperDataIndex == 0) return FALSE;
     if (u32BTType != 0) {
-        if (g.bSubTileHasBTData)
-            log_me("[%d]%s: Subtile has BT data!\n", __LINE__, __func__);
-        else
-            log_me("[%d]%s: Subtile has no BT data!\n", __LINE__, __func__);
+        vNoteBottom(g.bSubTileHasBTData ? kHasBottom : kNoBottom, g.bLocalUpdate);
     } else {
-        if (g.bSubTileHasBTData)
-            log_me("[%d]%s: BT layer not on, unflagging BT data\n", __LINE__, __func__);
-        else
-            log_me("[%d]%s: BT layer not on\n", __LINE__, __func__);
+        vNoteBottom(g.bSubTileHasBTData ? kLayerOffUnflagged : kLayerOff, g.bLocalUpdate);
         g.bSubTileHasBTData = FALSE;
     }
     return TRUE;
@@ -577,8 +590,8 @@ void placeAndTransfer(S32 x0, S32 x1, S32 y0, S32 y1) {
     if (g.bLocalUpdate)
         for (S32 i = 0; i < 4; i++) r[i] = (S16)(r[i] < 0 ? 0 : r[i] > g.s16MapSize ? g.s16MapSize : r[i]);
     if (cancelled()) return;
-    U_MAPGENERATOR_vTransferMapResultToShmGrid(!g.bMapAvailable, (S16)x0, (S16)x1, (S16)y0, (S16)y1, (S16)baseX,
-                                               (S16)baseY);
+    U_MAPGENERATOR_vTransferMapResultToShmGrid(!g.bMapAvailable, (S16)x0, (S16)x1, (S16)y0, (S16)y1,
+                                               (S16)baseX, (S16)baseY);
     const double c = cos(g.dMapCenterLat * M_PI / 180.0);
     g.dLatUL = g.dMapCenterLat - (r[2] - 507) * kDegPerMetre;
     g.dLongUL = g.dMapCenterLong + (r[0] - 507) * kDegPerMetre / c;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
@@ -83,9 +84,9 @@ protected:
 TEST_F(MapGen, WeightTableAndSpiral) {
     const struct {
         S32 i, w;
-    } rows[] = {{0, 45311083},     {13, 45311083},  {50, 27496249}, {100, 12439780}, {112, 9442783},
-                {113, 9359226},    {200, 5287962},  {1000, 1057592}, {1249, 846751}, {1250, 847871},
-                {5000, 52991},     {11299, 10376}};
+    } rows[] = {{0, 45311083},  {13, 45311083}, {50, 27496249}, {100, 12439780},
+                {112, 9442783}, {113, 9359226}, {200, 5287962}, {1000, 1057592},
+                {1249, 846751}, {1250, 847871}, {5000, 52991},  {11299, 10376}};
     for (const auto& r : rows) EXPECT_EQ(MapGenerator.s32IDWeights[r.i], r.w) << "index " << r.i;
 
     const S8 x[25] = {0, 1, 1, 0, -1, -1, -1, 0, 1, 2, 2, 2, 2, 1, 0, -1, -2, -2, -2, -2, -2, -1, 0, 1, 2};
@@ -292,7 +293,8 @@ TEST_F(MapGen, OneShotMatchesTheSweep) {
     ASSERT_TRUE(collect(s));
     grid();
     std::vector<S16> swept;
-    for (S32 x = 0; x < 1024; x++) swept.insert(swept.end(), QZShmGrid.s16Depth0[x], QZShmGrid.s16Depth0[x] + 1024);
+    for (S32 x = 0; x < 1024; x++)
+        swept.insert(swept.end(), QZShmGrid.s16Depth0[x], QZShmGrid.s16Depth0[x] + 1024);
     U_MAPGENERATOR_vMappingPrepare(kLat, kLon);
     g.s16TileProcessing = 0;
     ASSERT_TRUE(collect(s));
@@ -355,6 +357,58 @@ TEST_F(MapGen, LocalUpdates) {
     EXPECT_EQ(range(MapGenerator.s16M2MRange), (std::vector<S16>{582, 1015, 482, 583}));
     EXPECT_NEAR(cell(1014, 507), 480, 1);
     for (S32 x = 1015; x < 1024; x++) EXPECT_EQ(cell(x, 507), -1);
+}
+
+// Local updates come with every sounding: what they say of the bottom layer is written when it
+// changes (the simulator has no bottom values at all), while each sub-tile of a full map says it.
+TEST_F(MapGen, BottomNotesOfLocalUpdatesOnChange) {
+    auto notes = [](const std::string& out) {
+        std::vector<std::string> v;
+        for (size_t at = 0; (at = out.find("U_MAPGENERATOR_bAddMapData: ", at)) != std::string::npos;) {
+            at += 28;
+            v.push_back(out.substr(at, out.find_first_of("\r\n", at) - at));
+        }
+        return v;
+    };
+    Soundings plain, hard;
+    for (S32 e = 0; e <= 10; e++) plain.add(e, 0, 5.0f, -1.0f), hard.add(e, 0, 5.0f, 40.0f);
+    const struct {
+        Soundings* s;
+        U32 type;
+        int updates;
+        std::vector<std::string> said;
+    } rows[] = {
+        {&plain, 1, 5, {"Subtile has no BT data!"}},
+        {&hard, 1, 3, {"Subtile has BT data!"}},
+        {&plain, 1, 2, {"Subtile has no BT data!"}},
+        {&plain, 0, 3, {"BT layer not on"}},
+        {&hard, 0, 2, {"BT layer not on, unflagging BT data"}},
+    };
+    opt_nolog = FALSE;
+    for (const auto& r : rows) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < r.updates; i++) {
+            MapGenerator.bLocalUpdate = TRUE;
+            ASSERT_TRUE(U_MAPGENERATOR_bSetLUPos(kLat, kLon + i * 1e-5));
+            ASSERT_TRUE(collect(*r.s, nullptr, r.type));
+        }
+        EXPECT_EQ(notes(testing::internal::GetCapturedStdout()), r.said) << r.type << " " << r.updates;
+    }
+    // A new map starts over: its sub-tiles each say it, and so does the next local update.
+    U_MAPGENERATOR_vMappingPrepare(kLat, kLon);
+    testing::internal::CaptureStdout();
+    MapGenerator.bLocalUpdate = FALSE;
+    for (S16 t = 0; t < 2; t++) {
+        MapGenerator.s16TileProcessing = 0;
+        ASSERT_TRUE(collect(plain, nullptr, 1));
+    }
+    MapGenerator.bLocalUpdate = TRUE;
+    ASSERT_TRUE(U_MAPGENERATOR_bSetLUPos(kLat, kLon));
+    ASSERT_TRUE(collect(plain, nullptr, 1));
+    EXPECT_EQ(notes(testing::internal::GetCapturedStdout()),
+              (std::vector<std::string>{"Subtile has no BT data!", "Subtile has no BT data!",
+                                        "Subtile has no BT data!"}));
+    opt_nolog = TRUE;
 }
 
 // A cancellation during the sweep, or during a full map's Finalize, writes nothing to the grid.
@@ -435,8 +489,8 @@ TEST_F(MapGen, RawView) {
     MapGenerator_Struct& g = MapGenerator;
     Soundings active, loaded;
     loaded.add(600, 0, 5.0f);  // outside the 504 m window
-    U_MAPGENERATOR_vDrawAllRawData(active.lat.data(), active.lon.data(), active.dpt.data(), 0, loaded.lat.data(),
-                                   loaded.lon.data(), loaded.dpt.data(), loaded.n(), TRUE);
+    U_MAPGENERATOR_vDrawAllRawData(active.lat.data(), active.lon.data(), active.dpt.data(), 0,
+                                   loaded.lat.data(), loaded.lon.data(), loaded.dpt.data(), loaded.n(), TRUE);
     EXPECT_EQ(QZShmGrid.s32CurrentArray, 0);
     EXPECT_EQ(QZShmGrid.u32SequencyNo, 10u);
     EXPECT_TRUE(QZShmGrid.bSurfaceIsRawData);
@@ -466,7 +520,8 @@ TEST_F(MapGen, RawView) {
     active2.add(0, 100, 7.0f);
     QZShmGrid.s16Depth1[10][10] = 5;
     U_MAPGENERATOR_vDrawAllRawData(active2.lat.data(), active2.lon.data(), active2.dpt.data(), active2.n(),
-                                   loaded2.lat.data(), loaded2.lon.data(), loaded2.dpt.data(), loaded2.n(), TRUE);
+                                   loaded2.lat.data(), loaded2.lon.data(), loaded2.dpt.data(), loaded2.n(),
+                                   TRUE);
     EXPECT_EQ(QZShmGrid.s32CurrentArray, 1);
     EXPECT_EQ(QZShmGrid.u32SequencyNo, 21u);
     EXPECT_EQ(QZShmGrid.s16Depth1[606][507], 0);
@@ -495,8 +550,9 @@ TEST_F(MapGen, LocalUpdatePosition) {
     } rows[] = {{507.4, 0, TRUE, 507}, {507.6, 0, FALSE, 508}, {-507.4, 0, TRUE, -507},
                 {0, 507.6, FALSE, 0},  {1e9, 0, FALSE, 0},     {NAN, 0, FALSE, 0}};
     for (const auto& r : rows) {
-        const BOOLEAN ok = U_MAPGENERATOR_bSetLUPos(
-            kLat - r.south / kMetresPerDegree, kLon + r.east / (kMetresPerDegree * std::cos(kLat * M_PI / 180.0)));
+        const BOOLEAN ok =
+            U_MAPGENERATOR_bSetLUPos(kLat - r.south / kMetresPerDegree,
+                                     kLon + r.east / (kMetresPerDegree * std::cos(kLat * M_PI / 180.0)));
         EXPECT_EQ(ok, r.ok) << r.south << " " << r.east;
         if (r.dy) {
             EXPECT_EQ(MapGenerator.s32LUDeltaY, r.dy) << r.south;
