@@ -249,6 +249,15 @@ void vLiveMapMenus(const MESSAGE_NEW_DATA* m) {
     vNotifyLiveMap();
 }
 
+// The shallow-water and first-range switches take effect while depth highlighting is on. Only the
+// system's own vector charts have a depth highlight switch ("Depth Highlights", which also shows or
+// hides those switches); with any other chart the switches stand in the "Zvl Chart" tab whatever it
+// says, and the live map counts highlighting as on, so their menus and the live map follow them
+// always: else switching one off would leave its sliders behind.
+bool bHighlightSwitchesApply() {
+    return s_bDepthHighLightOn || T_NAV_u32GetMapSource() != 4;
+}
+
 // Family D: chart option menus of the current preset.
 void vChartOptions(const MESSAGE_NEW_DATA* m) {
     const FOURCHARID id = m->FourCharId;
@@ -263,9 +272,10 @@ void vChartOptions(const MESSAGE_NEW_DATA* m) {
         const U32 on = m->dbValue.u32Val;
         // The engine's band switches, applied at its next render.
         if (c1 == '1') {
-            if (!s_bDepthHighLightOn) return;
+            if (!bHighlightSwitchesApply()) return;
             vNotifyLiveMap();
-            vSetDepthHighlight1(on != 0);
+            // The engine's first band answers to the vector charts' own switch alone.
+            if (s_bDepthHighLightOn) vSetDepthHighlight1(on != 0);
         } else {
             void (*const set[3])(BOOLEAN) = {vSetDepthHighlight2, vSetDepthHighlight3, vSetDepthHighlight4};
             set[c1 - '2'](on != 0);
@@ -280,7 +290,7 @@ void vChartOptions(const MESSAGE_NEW_DATA* m) {
         return;
     }
     if (c0 == 'H' && c1 == 'P') {
-        if (!s_bDepthHighLightOn) return;
+        if (!bHighlightSwitchesApply()) return;
         vNotifyLiveMap();
         T_NAV_vShowShallowHighlightMenus(m->dbValue.u32Val != 0);
         return;

@@ -298,6 +298,41 @@ TEST_F(NavChartMenus, ColourAndPaletteChoices) {
     }
 }
 
+// Without the own vector charts there is no depth highlight switch: the shallow-water and first-range
+// check marks of the "Zvl Chart" tab take their sliders with them whatever "SDH0" says.
+TEST_F(NavChartMenus, NonVectorHighlightSlidersFollowTheirCheckMarks) {
+    put("SCSL", 7);
+    put("SDH0", 0);
+    put("SHP0", 1);
+    put("SH10", 1);
+    update();
+    ASSERT_TRUE(has("main \"Zvl Chart\" \"Shallow Water Highlight\" SWH0"));
+    ASSERT_TRUE(has("main \"Zvl Chart\" \"Highlight 1 Min\" SM10"));
+    const struct {
+        const char* key;
+        U32 on;
+        const char* slider;
+        size_t shown;
+    } rows[] = {{"SHP0", 0, "main \"Zvl Chart\" \"Shallow Water Highlight\" SWH0", 0},
+                {"SHP0", 1, "main \"Zvl Chart\" \"Shallow Water Highlight\" SWH0", 1},
+                {"SH10", 0, "main \"Zvl Chart\" \"Highlight 1 M", 0},
+                {"SH10", 1, "main \"Zvl Chart\" \"Highlight 1 M", 2}};
+    for (const auto& r : rows) {
+        m_capture->run([&] {
+            H_DATABASE_bUpdateValueU32(MAKE_FOURCHARID(r.key[0], r.key[1], r.key[2], r.key[3]), r.on,
+                                       P_NORMAL);
+            MESSAGE_NEW_DATA m{};
+            m.FourCharId = MAKE_FOURCHARID(r.key[0], r.key[1], r.key[2], r.key[3]);
+            m.dbValue.u32Val = r.on;
+            m.bValid = TRUE;
+            T_NAV_vHandleNewData(&m);
+        });
+        EXPECT_EQ(count(r.slider), r.shown) << r.key << " " << r.on;
+        // The check mark itself stays, under its own name, beside at most one slider of that name.
+        EXPECT_EQ(count("main \"Zvl Chart\" \"Shallow Water Highlight\" SHP0"), 1u) << r.key;
+    }
+}
+
 TEST_F(NavChartMenus, DepthHighlightSubMenuFollowsItsSwitches) {
     put("SCSL", 4);
     put("SDH0", 1);
