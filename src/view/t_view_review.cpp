@@ -70,6 +70,28 @@ S32 s_menuState = -1;
 THUMBNAIL_TYPE s_menuTopType = THUMBNAIL_NONE;
 PLAYBACK_MENU_TYPE s_menuSpeedList = PLAYBACK_MENU_FULL;
 
+// The hot menu's rows of a review state with the given entry at the top of the list.
+enum SNAPSHOT_ROW : U32 {
+    ROW_STOP_RECORDING = 1u << 0,
+    ROW_STOP_PLAYBACK = 1u << 1,
+    ROW_PLAYBACK_SPEED = 1u << 2,
+    ROW_START_RECORDING = 1u << 3,
+    ROW_DELETE_IMAGE = 1u << 4,
+    ROW_DELETE_RECORDING = 1u << 5,
+    ROW_DELETE_ALL_IMAGES = 1u << 6,
+    ROW_DELETE_ALL_RECORDINGS = 1u << 7,
+};
+
+U32 snapshotRows(S32 state, THUMBNAIL_TYPE top) {
+    if (state < 0) return 0;  // none registered yet
+    if (state == SR_VIEW_RECORDING) return ROW_STOP_RECORDING;
+    if (state == SR_VIEW_PLAYBACK) return ROW_STOP_PLAYBACK | ROW_PLAYBACK_SPEED;
+    U32 rows = ROW_START_RECORDING | ROW_DELETE_ALL_IMAGES | ROW_DELETE_ALL_RECORDINGS;
+    if (top == THUMBNAIL_IMAGE_TYPE) rows |= ROW_DELETE_IMAGE;
+    if (top == THUMBNAIL_RECORDING_TYPE) rows |= ROW_DELETE_RECORDING;
+    return rows;
+}
+
 // --- Recording and playback ---
 U32 s_u32SavedState = STATE_NORMAL_RUN;
 std::atomic<PLAYBACK_MENU_TYPE> s_u32PlaybackSpeedMenu{PLAYBACK_MENU_FULL};
@@ -851,57 +873,68 @@ void T_VIEW_vUpdateSnapshotMenu(void) {
     linkSlots();
     S32 st = s_eSRViewState.load();
     const THUMBNAIL_TYPE top = s_psCurrentThumbnail->eType;
-    if (st == s_menuState && top == s_menuTopType &&
-        !(st == SR_VIEW_PLAYBACK && s_menuSpeedList != s_u32PlaybackSpeedMenu))
-        return;
-    const LAYER_ID review = CAPTURE_REVIEW_VIEW_PRIORITY;
-    // Remove what the previous state offered.
-    if (s_menuState == SR_VIEW_RECORDING) {
-        U_MENU_bUnregisterHotMenuItem(Stop_Recording, USED_BY_ALL, SPLIT_FULL_WINDOW);
-    } else if (s_menuState == SR_VIEW_PLAYBACK) {
-        U_MENU_bUnregisterHotMenuItem(Stop_Playback, USED_BY_ALL, SPLIT_FULL_WINDOW);
-        U_MENU_bUnregisterHotMenuItem(Playback_Speed, USED_BY_ALL, SPLIT_FULL_WINDOW);
-    } else if (s_menuState >= 0) {
-        U_MENU_bUnregisterHotMenuItem(Start_Recording, review, SPLIT_FULL_WINDOW);
-        U_MENU_bUnregisterHotMenuItem(Delete_Image, review, SPLIT_FULL_WINDOW);
-        U_MENU_bUnregisterHotMenuItem(Delete_Recording, review, SPLIT_FULL_WINDOW);
-        U_MENU_bUnregisterHotMenuItem(Delete_All_Images, review, SPLIT_FULL_WINDOW);
-        U_MENU_bUnregisterHotMenuItem(Delete_All_Recordings, review, SPLIT_FULL_WINDOW);
+    if (st == SR_VIEW_INIT) {
+        st = SR_VIEW_THUMBNAILS;
+        s_eSRViewState = SR_VIEW_THUMBNAILS;
     }
-    if (st == SR_VIEW_RECORDING) {
+    const bool newSpeeds = st == SR_VIEW_PLAYBACK && s_menuSpeedList != s_u32PlaybackSpeedMenu;
+    if (st == s_menuState && top == s_menuTopType && !newSpeeds) return;
+    // Only the rows that differ are taken away and added: the open hot menu ends when its chosen
+    // row goes, so "Start Recording" taken away and put back as the list loads under an open menu
+    // would close it, and the RIGHT meant for the row would play the recording shown.
+    const U32 had = snapshotRows(s_menuState, s_menuTopType);
+    const U32 want = snapshotRows(st, top);
+    U32 gone = had & ~want, added = want & ~had;
+    if (newSpeeds) {
+        gone |= had & ROW_PLAYBACK_SPEED;
+        added |= ROW_PLAYBACK_SPEED;
+    }
+    const LAYER_ID review = CAPTURE_REVIEW_VIEW_PRIORITY;
+    if (gone & ROW_STOP_RECORDING)
+        U_MENU_bUnregisterHotMenuItem(Stop_Recording, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    if (gone & ROW_STOP_PLAYBACK)
+        U_MENU_bUnregisterHotMenuItem(Stop_Playback, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    if (gone & ROW_PLAYBACK_SPEED)
+        U_MENU_bUnregisterHotMenuItem(Playback_Speed, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    if (gone & ROW_START_RECORDING) U_MENU_bUnregisterHotMenuItem(Start_Recording, review, SPLIT_FULL_WINDOW);
+    if (gone & ROW_DELETE_IMAGE) U_MENU_bUnregisterHotMenuItem(Delete_Image, review, SPLIT_FULL_WINDOW);
+    if (gone & ROW_DELETE_RECORDING)
+        U_MENU_bUnregisterHotMenuItem(Delete_Recording, review, SPLIT_FULL_WINDOW);
+    if (gone & ROW_DELETE_ALL_IMAGES)
+        U_MENU_bUnregisterHotMenuItem(Delete_All_Images, review, SPLIT_FULL_WINDOW);
+    if (gone & ROW_DELETE_ALL_RECORDINGS)
+        U_MENU_bUnregisterHotMenuItem(Delete_All_Recordings, review, SPLIT_FULL_WINDOW);
+    if (added & ROW_STOP_RECORDING)
         U_MENU_bRegisterHotActionMenu(Stop_Recording, nullptr, MENU_STOP_RECORDING,
                                       T_VIEW_vToggleRecordingState, FALSE, M_BASIC, USED_BY_ALL,
                                       SPLIT_FULL_WINDOW);
-    } else if (st == SR_VIEW_PLAYBACK) {
+    if (added & ROW_STOP_PLAYBACK)
         U_MENU_bRegisterHotActionMenu(Stop_Playback, nullptr, MENU_STOP_PLAYBACK, T_VIEW_vStopPlayback, FALSE,
                                       M_BASIC, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    if (added & ROW_PLAYBACK_SPEED) {
         static const U32 kFirst[] = {0, 5, 0, 10};
         static const U32 kCount[] = {11, 6, 6, 1};
         const U32 list = s_u32PlaybackSpeedMenu;
         U_MENU_bRegisterHotIconSelectorMenu(Playback_Speed, nullptr, MENU_PLAYBACK_SPEED, FCC("CPSM"),
                                             kCount[list], nullptr, kSpeedValues + kFirst[list], M_BASIC,
                                             USED_BY_ALL, SPLIT_FULL_WINDOW);
-    } else {
+    }
+    if (added & ROW_START_RECORDING)
         U_MENU_bRegisterHotActionMenu(Start_Recording, nullptr, MENU_START_RECORDING,
                                       T_VIEW_vToggleRecordingState, FALSE, M_BASIC, review,
                                       SPLIT_FULL_WINDOW);
-        if (top == THUMBNAIL_IMAGE_TYPE)
-            U_MENU_bRegisterHotActionMenu(Delete_Image, nullptr, MENU_DELETE_IMAGE,
-                                          T_VIEW_vDeleteCurrentImage, TRUE, M_BASIC, review,
-                                          SPLIT_FULL_WINDOW);
-        else if (top == THUMBNAIL_RECORDING_TYPE)
-            U_MENU_bRegisterHotActionMenu(Delete_Recording, nullptr, MENU_DELETE_RECORDING,
-                                          T_VIEW_vDeleteCurrentImage, TRUE, M_BASIC, review,
-                                          SPLIT_FULL_WINDOW);
+    if (added & ROW_DELETE_IMAGE)
+        U_MENU_bRegisterHotActionMenu(Delete_Image, nullptr, MENU_DELETE_IMAGE, T_VIEW_vDeleteCurrentImage,
+                                      TRUE, M_BASIC, review, SPLIT_FULL_WINDOW);
+    if (added & ROW_DELETE_RECORDING)
+        U_MENU_bRegisterHotActionMenu(Delete_Recording, nullptr, MENU_DELETE_RECORDING,
+                                      T_VIEW_vDeleteCurrentImage, TRUE, M_BASIC, review, SPLIT_FULL_WINDOW);
+    if (added & ROW_DELETE_ALL_IMAGES)
         U_MENU_bRegisterHotActionMenu(Delete_All_Images, nullptr, MENU_DELETE_ALL_IMAGES,
                                       T_VIEW_vDeleteAllImages, TRUE, M_BASIC, review, SPLIT_FULL_WINDOW);
+    if (added & ROW_DELETE_ALL_RECORDINGS)
         U_MENU_bRegisterHotActionMenu(Delete_All_Recordings, nullptr, MENU_DELETE_ALL_RECORDINGS,
                                       T_VIEW_vDeleteAllRecordings, TRUE, M_BASIC, review, SPLIT_FULL_WINDOW);
-        if (st == SR_VIEW_INIT) {
-            st = SR_VIEW_THUMBNAILS;
-            s_eSRViewState = SR_VIEW_THUMBNAILS;
-        }
-    }
     s_menuState = st;
     s_menuTopType = top;
     s_menuSpeedList = s_u32PlaybackSpeedMenu.load();

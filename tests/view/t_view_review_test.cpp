@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "graphics/g_bmp.h"
 #include "graphics/g_buffers.h"
 #include "graphics/g_png.h"
+#include "menu/t_menu.h"
 #include "menu/u_menu.h"
 #include "platform/dd_sd.h"
 #include "platform/h_display.h"
@@ -30,11 +32,12 @@
 #include "runtime/l_sema.h"
 #include "runtime/l_task.h"
 #include "runtime/system_state.h"
-#include "storage/t_mmc_review.h"
 #include "storage/t_mmc_internal.h"
+#include "storage/t_mmc_review.h"
 #include "texts/u_text_sonar.h"
 #include "texts/u_text_view.h"
 #include "view/t_view.h"
+#include "view/u_keyboard.h"
 
 namespace {
 
@@ -412,6 +415,55 @@ TEST_F(Review, RecordingStateFollowsTheMenu) {
         T_VIEW_vStopPlayback();
         EXPECT_EQ(click(), 'B');
     });
+}
+
+// The menu task answers once it has handled everything mailed to it so far.
+void syncMenu() {
+    auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+    m->Cmd = CMD_ID_USER_TEST;
+    L_MBOX_SendWait(M_MENU, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+    H_MEMORY_vFree(m);
+}
+
+MENU_TEXT highlightedRow() {
+    const MENU_MODEL m = T_MENU_sGetModel();
+    return m.activeMenuItemIndex < m.numActiveMenuItems ? m.pActiveMenuList[m.activeMenuItemIndex]->pMenuTitle
+                                                        : nullptr;
+}
+
+// MENU opened the view's hot menu before the view task's first look at the card found the list: the
+// list's rows that stay are left in place, so the menu stays open on "Start Recording" and RIGHT
+// starts a recording, where the row taken away and put back closed the menu and RIGHT played the
+// recording the list shows.
+TEST_F(Review, TheHotMenuOpenedBeforeTheListLoadsStaysOnItsRow) {
+    L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
+    ASSERT_EQ(L_TASK_Start(MENUTASK), lsSUCCESS);
+    ASSERT_TRUE(tessix_test::eventually([] { return H_DATABASE_bFetchU32(FCC("TMNU"), nullptr); }));
+    syncMenu();
+    recording("R00001.DAT");
+    H_DATABASE_bUpdateValueS32(FCC("CVEW"), CAPTURE_REVIEW_VIEW_PRIORITY, P_NORMAL);
+    put(FCC("CVAS"), SPLIT_FULL_WINDOW);
+    inTask([] { T_VIEW_vUpdateSnapshotMenu(); });  // as the view task's start registers them
+    syncMenu();
+    auto* press = static_cast<MSG_KEY_CHANGE*>(H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE)));
+    press->Header.Cmd = CMD_ID_KEY_CHANGE;
+    press->key = KEYBIT_MENU;
+    press->state = KEY_DOWN;
+    L_MBOX_Send(M_MENU, &press->Header.msghdr, KEY_MAIL_PRIORITY, 0);
+    syncMenu();
+    ASSERT_EQ(fetch(FCC("CMNU")), (U32)ESKERRIT_MENU);
+    ASSERT_EQ(highlightedRow(), Start_Recording);
+
+    inTask([] { draw(); });  // the first look at the card: the recording comes to the top
+    ASSERT_EQ(shown(), "R00001,-,-");
+    syncMenu();
+    EXPECT_EQ(fetch(FCC("CMNU")), (U32)ESKERRIT_MENU) << "the open hot menu closed";
+    EXPECT_EQ(highlightedRow(), Start_Recording);
+    const MENU_MODEL m = T_MENU_sGetModel();
+    std::vector<MENU_TEXT> rows;
+    for (S16 i = 0; i < m.numActiveMenuItems; i++) rows.push_back(m.pActiveMenuList[i]->pMenuTitle);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), (MENU_TEXT)Delete_Recording), rows.end())
+        << "the row of the recording shown";
 }
 
 struct BeamCase {
