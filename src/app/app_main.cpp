@@ -25,6 +25,7 @@
 #include "runtime/u_convert.h"
 #include "sensors/t_alarm.h"
 #include "sensors/t_nmea_ais.h"
+#include "sensors/u_uart.h"
 #include "sonar/t_n_ping.h"
 #include "storage/t_mmc.h"
 #include "vectorkit/pl_defs.h"
@@ -154,6 +155,7 @@ void MAIN_vRegisterHooks(void) {
     T_QUARVIS_LIVE_vRegisterHooks();
     T_MMC_vRegisterHooks();
     T_NMEA_vRegisterHooks();
+    U_UART_vRegisterHooks();
     T_ALARM_vRegisterHooks();
 }
 

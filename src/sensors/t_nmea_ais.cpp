@@ -16,7 +16,11 @@
 #include "runtime/u_hook.h"
 #include "runtime/u_mail.h"
 #include "sensors/t_alarm.h"
+#include "sensors/t_nmea.h"
+#include "sensors/t_nmea_diag.h"
+#include "sensors/t_nmea_gps.h"
 #include "sensors/t_tone.h"
+#include "storage/t_inlinetest.h"
 #include "texts/u_text_nmea.h"
 
 namespace {
@@ -313,6 +317,10 @@ void T_NMEA_vSetTargetRemovedHook(void (*pfnRemoved)(U32 nMMSI, U32 nIndex)) {
 
 void T_NMEA_vRegisterHooks(void) {
     T_NAV_TWR_vSetAisScanHook(T_NMEA_bScanAisPoints);
+    static const INLINETEST_GPS_HOOKS kFactoryTestGps = {
+        [] { T_NMEA_vResetGPS(NMEA_RESET_FACTORY, ID_INTERNAL_GPS); }, T_NMEA_vGetEfuseData,
+        T_NMEA_u32GetAvgCnoValues};
+    T_INLINETEST_vSetGpsHooks(&kFactoryTestGps);
 }
 
 void T_NMEA_vAisFlushRemovals(void) {

@@ -32,8 +32,8 @@ BOOLEAN T_NMEA_bScanAisPoints(U32 nIndex, ais_DeviceInfo** ppAisInfo);
 // (T_NAV_vDeleteTargetListIndex, handed down by T_NAV_EDIT_vRegisterHooks before any task starts).
 // Unset, nothing.
 void T_NMEA_vSetTargetRemovedHook(void (*pfnRemoved)(U32 nMMSI, U32 nIndex));
-// Hands down what lower folders ask of the NMEA task (the waypoint store's AIS scan) and registers
-// the NMEA task's own hooks. Main calls it before any task starts.
+// Hands down what lower folders ask of the NMEA task (the waypoint store's AIS scan, the factory
+// test's internal GPS) and registers the NMEA task's own hooks. Main calls it before any task starts.
 void T_NMEA_vRegisterHooks(void);
 U32 T_NMEA_u32GetAisNumOfTargets(void);
 // The lowest index holding the MMSI, or -1. Takes RES_AIS_DATA itself.

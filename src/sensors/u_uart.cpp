@@ -7,6 +7,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_mail.h"
 #include "sensors/t_uart.h"
+#include "storage/u_serial.h"
 
 namespace {
 
@@ -116,4 +117,12 @@ BOOLEAN U_UART_bTransmitData(U8 port, const U8* data, S32 size) {
         i++;
     }
     return TRUE;
+}
+
+void U_UART_vRegisterHooks(void) {
+    static const U_SERIAL_HOOKS kHooks = {U_UART_bRegisterForChannel, U_UART_bRegisterForChannelToldWhileHeld,
+                                          U_UART_bReleaseChannel,     U_UART_bReleaseChannelKeepRate,
+                                          U_UART_bTransmitData,       T_UART_taskChannelOwner,
+                                          T_UART_vSetBinary};
+    U_SERIAL_vSetHooks(&kHooks);
 }

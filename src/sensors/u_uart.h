@@ -3,31 +3,8 @@
 // the request was sent (or the bytes queued); false for a port above 2, and the message calls also
 // when "TURT" is absent or invalid. Requests are sent at priority 3 without acknowledgement.
 
-#include "runtime/message.h"
 #include "runtime/types.h"
-
-struct MSG_CHANGE_BAUD_RATE {
-    GENERIC_MESSAGE hdr;
-    U32 baud_rate;
-    U8 uart;
-    BOOLEAN flag;  // answer
-};
-
-struct MSG_DISCONNECT {
-    GENERIC_MESSAGE hdr;
-    U8 channel;
-    BOOLEAN flag;       // return to 4800 baud
-    BOOLEAN bKeepRate;  // leave the rate as it is
-};
-
-struct MSG_CAPTURE_CHANNEL {
-    GENERIC_MESSAGE hdr;
-    U8 uart;
-    U8 byteMatchCharacter;
-    SEMA semaphore;  // 0: take the port
-    BOOLEAN flag;    // answer
-    BOOLEAN bToldWhileHeld;
-};
+#include "runtime/uart_message.h"
 
 BOOLEAN U_UART_bAllocateChannel(U8 port);
 // The UART task signals the semaphore when the match character arrives.
@@ -44,3 +21,8 @@ BOOLEAN U_UART_bChangeBaudRate(U8 port, U32 rate);
 // the driver, which never blocks (the UART task itself moves bytes out to the port instead). True
 // also for size 0 or less.
 BOOLEAN U_UART_bTransmitData(U8 port, const U8* data, S32 size);
+
+// Hands the requests above and the port state of sensors/t_uart.h down to the card folder's serial
+// users (storage/u_serial.h: the PC link, XMODEM, the factory test). Main calls it before any task
+// starts.
+void U_UART_vRegisterHooks(void);

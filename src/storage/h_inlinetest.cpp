@@ -14,7 +14,6 @@
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
-#include "sensors/t_nmea_diag.h"
 #include "storage/t_inlinetest_internal.h"
 
 using namespace inlinetest;
@@ -66,7 +65,7 @@ TEST_RESULT H_INLINETEST_eAccessoryPort(void) {
 }
 
 TEST_RESULT H_INLINETEST_eTestGPS(U32* pDisplay, U32 max, U32 min, U32 satellite) {
-    const U32 cno = T_NMEA_u32GetAvgCnoValues(satellite);
+    const U32 cno = inlinetest::u32GpsAvgCno(satellite);
     *pDisplay = cno;
     return cno < min || cno > max ? FAIL : PASS;
 }

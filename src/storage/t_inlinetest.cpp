@@ -37,15 +37,13 @@
 #include "runtime/model.h"
 #include "runtime/system_state.h"
 #include "runtime/t_nvram.h"
+#include "runtime/u_hook.h"
 #include "runtime/u_mail.h"
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
-#include "sensors/t_nmea.h"
-#include "sensors/t_nmea_gps.h"
-#include "sensors/t_uart.h"
-#include "sensors/u_uart.h"
 #include "storage/h_inlinetest.h"
 #include "storage/t_inlinetest_internal.h"
+#include "storage/u_serial.h"
 #include "view/t_view.h"
 #include "view/u_keyboard.h"
 
@@ -93,7 +91,22 @@ void vSetTest(TEST_TYPE test) {
 
 namespace {
 INLINETEST_PROGRAM_RUNNER s_pfnRunner = nullptr;
+U_HOOK<void()> s_GpsFactoryReset;
+U_HOOK<void(char*, U32)> s_GpsEfuseData;
+U_HOOK<U32(U32)> s_GpsAvgCno;
 }  // namespace
+
+void vGpsFactoryReset() {
+    s_GpsFactoryReset();
+}
+
+void vGpsEfuseData(char* pBuffer, U32 which) {
+    s_GpsEfuseData(pBuffer, which);
+}
+
+U32 u32GpsAvgCno(U32 satNum) {
+    return s_GpsAvgCno(satNum);
+}
 
 int nRunProgram(const char* const* argv, const char* stdoutPath, const char* workDir) {
     if (s_pfnRunner) return s_pfnRunner(argv);
@@ -119,6 +132,12 @@ void vSetProgramRunner(INLINETEST_PROGRAM_RUNNER pfn) {
 
 void T_INLINETEST_vSetProgramRunner(INLINETEST_PROGRAM_RUNNER pfnRunner) {
     inlinetest::vSetProgramRunner(pfnRunner);
+}
+
+void T_INLINETEST_vSetGpsHooks(const INLINETEST_GPS_HOOKS* pHooks) {
+    inlinetest::s_GpsFactoryReset.vSet(pHooks ? pHooks->pfnFactoryReset : nullptr);
+    inlinetest::s_GpsEfuseData.vSet(pHooks ? pHooks->pfnEfuseData : nullptr);
+    inlinetest::s_GpsAvgCno.vSet(pHooks ? pHooks->pfnAvgCno : nullptr);
 }
 
 using namespace inlinetest;
@@ -194,9 +213,9 @@ U32 fetchU32(const char* key, U32 fallback) {
 }
 
 void resetGpsTwice() {
-    T_NMEA_vResetGPS(NMEA_RESET_FACTORY, ID_INTERNAL_GPS);
+    vGpsFactoryReset();
     L_CLOCK_Sleep(500);
-    T_NMEA_vResetGPS(NMEA_RESET_FACTORY, ID_INTERNAL_GPS);
+    vGpsFactoryReset();
 }
 
 // An acknowledged message whose wait ran out stays the receiver's: it is not freed here. False when
@@ -276,7 +295,7 @@ void T_INLINETEST_vInit() {
     s_strLastKeyAction[0] = 0;
     s_strPrevKeyAction[0] = 0;
     L_MUTEX_Unlock(RES_INLINETEST);
-    U_UART_bRegisterForChannelToldWhileHeld(kPort, '?', SEMA_TEST_CONNECT);
+    U_SERIAL_bRegisterForChannelToldWhileHeld(kPort, '?', SEMA_TEST_CONNECT);
     s_pUpdateTimer = L_TIMER_Allocate();
     if (!s_pUpdateTimer) {
         ERROR_error(__FILE__, __LINE__, "NO TIMERS");
@@ -300,7 +319,7 @@ BOOLEAN T_INLINETEST_bTakeOverAllowed(void) {
 
 void T_INLINETEST_vTakeOver(void) {
     if (s_bInInlineTest) return;
-    const TASK holder = T_UART_taskChannelOwner(kPort);
+    const TASK holder = U_SERIAL_taskChannelOwner(kPort);
     if (holder != 0 && holder != INLINETESTTASK) {
         // The wake-up came while another task holds the port (the NMEA task looks for a receiver
         // there for its first 20 seconds): the station hears that it must wake the unit again.
@@ -316,7 +335,7 @@ void T_INLINETEST_vTakeOver(void) {
         log_me("inline test: takeover refused, the unit has left the factory");
         L_QUEUE_Purge(Q_RECEIVE_UART2);
         T_INLINETEST_vSendString("#NAK");
-        U_UART_bReleaseChannelKeepRate(kPort);
+        U_SERIAL_bReleaseChannelKeepRate(kPort);
         return;
     }
     s_bInInlineTest = TRUE;
@@ -373,7 +392,7 @@ void T_INLINETEST_vTakeOver(void) {
         T_INLINETEST_vSendString(("Conflicting tasks not shut down: mailboxes" + running).c_str());
     L_TASK_SetPriority(UARTTASK, 1);
     s_eTestControl = PC_DRIVEN_TEST;
-    U_UART_bRegisterForChannel(kPort, 0, (SEMA)-1);
+    U_SERIAL_bRegisterForChannel(kPort, 0, (SEMA)-1);
     T_VIEW_vSetBackgroundLayer(IN_LINE_TEST_LAYER);
     vRedraw();
     T_INLINETEST_vGrabRecieveQueue();
@@ -668,10 +687,10 @@ BOOLEAN T_INLINETEST_bReadEfuse(U8* pBuffer) {
     static const U8 kPoll1[8] = {0xB5, 0x62, 0x06, 0x41, 0x00, 0x00, 0x47, 0xDB};
     static const U8 kPoll2[8] = {0xB5, 0x62, 0x0A, 0x0D, 0x00, 0x00, 0x17, 0x4F};
     if (which == 1 || which == 2) {
-        U_UART_bTransmitData(1, which == 1 ? kPoll1 : kPoll2, 8);
+        U_SERIAL_bTransmitData(1, which == 1 ? kPoll1 : kPoll2, 8);
         L_CLOCK_Sleep(50);
         char captured[412] = {};
-        T_NMEA_vGetEfuseData(captured, (U32)which);
+        vGpsEfuseData(captured, (U32)which);
         captured[sizeof captured - 1] = 0;
         setReply(pBuffer, captured);
     } else if (which == 3) {

@@ -174,6 +174,16 @@ constexpr const char* INLINETEST_MD5_FILE = "/usr/tessix/DEVEDIRO/CHARTS/linevex
 // Sonar, authentication chip and Bluetooth (t_inlinetest_links.cpp).
 void T_INLINETEST_vPingForSonarTestData(U8 beam);
 
+// What the factory test asks of the NMEA task about the internal GPS, handed down by
+// T_NMEA_vRegisterHooks before any task starts. Unset, nothing is reset, the e-fuse answer stays
+// empty and every satellite's C/N0 reads 0.
+struct INLINETEST_GPS_HOOKS {
+    void (*pfnFactoryReset)(void);                   // T_NMEA_vResetGPS of the internal GPS
+    void (*pfnEfuseData)(char* pBuffer, U32 which);  // T_NMEA_vGetEfuseData
+    U32 (*pfnAvgCno)(U32 satNum);                    // T_NMEA_u32GetAvgCnoValues
+};
+void T_INLINETEST_vSetGpsHooks(const INLINETEST_GPS_HOOKS* pHooks);
+
 // One ping of the sonar test. The sonar's code builds the coprocessor's transmit block for it, sends
 // it and takes the reply apart: handed down by T_N_PING_vRegisterHooks before any task starts.
 struct INLINETEST_SONAR_PING {

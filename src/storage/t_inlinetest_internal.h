@@ -61,6 +61,11 @@ void vRedraw();
 // Sets the current test and the result together.
 void vSetTest(TEST_TYPE test);
 
+// Calls through the GPS hooks (T_INLINETEST_vSetGpsHooks).
+void vGpsFactoryReset();
+void vGpsEfuseData(char* pBuffer, U32 which);
+U32 u32GpsAvgCno(U32 satNum);
+
 // Splits the data at commas into sc_ints (and sc_strs): returns the count.
 int nScanInts(char* data);
 int scan_strs(char* text);

@@ -34,9 +34,10 @@
 #include "runtime/u_mail.h"
 #include "runtime/u_reset.h"
 #include "runtime/u_shutdown.h"
-#include "sensors/u_uart.h"
+#include "runtime/uart_message.h"
 #include "storage/t_mmc.h"
 #include "storage/u_hex.h"
+#include "storage/u_serial.h"
 #include "storage/u_xmodem.h"
 #include "texts/u_text_card.h"
 #include "view/t_keyboard.h"
@@ -550,7 +551,7 @@ void T_PCC_vInit() {
         ERROR_error(__FILE__, __LINE__, "Somebody else registered the PC Connect Task Maibox");
         U_RESET_vReset(FALSE, FALSE);
     }
-    U_UART_bRegisterForChannel(kPort, '#', SEMA_PC_CONNECT);
+    U_SERIAL_bRegisterForChannel(kPort, '#', SEMA_PC_CONNECT);
 }
 
 const char* languageText(const char* const* table) {
@@ -616,7 +617,7 @@ BOOLEAN T_PCC_bExitPCConnectMode(void) {
     H_DATABASE_bUpdateValueBoolean(FCC("SVPC"), FALSE, P_NORMAL);
     U_VIEW_bUnRegisterLayer(PC_CONNECT_VIEW);
     U_KEYBOARD_bUnregisterKeys(M_PCCOM, kKeyMask);
-    U_UART_bReleaseChannel(kPort, TRUE);
+    U_SERIAL_bReleaseChannel(kPort, TRUE);
     L_SEMA_Signal(SEMA_CLEAR_ALARMS);
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
     s_waitList[2] = 0;

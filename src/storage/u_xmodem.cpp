@@ -5,7 +5,7 @@
 #include "runtime/l_clock.h"
 #include "runtime/l_mutex.h"
 #include "runtime/l_queue.h"
-#include "sensors/t_uart.h"
+#include "storage/u_serial.h"
 
 namespace {
 
@@ -358,9 +358,9 @@ BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes,
     s_pfnTransmitBlock = pfnBlock;
     s_pfnReceiveBlock = nullptr;
     s_pParam = pParam;
-    T_UART_vSetBinary(u8Port, TRUE);
+    U_SERIAL_vSetBinary(u8Port, TRUE);
     const XMODEM_STAT stat = U_XMODEM_bTransmitFile();
-    T_UART_vSetBinary(u8Port, FALSE);
+    U_SERIAL_vSetBinary(u8Port, FALSE);
     L_MUTEX_Unlock(RES_XMODEM);
     return stat == XMODEM_OK;
 }
@@ -375,7 +375,7 @@ BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes,
     s_pfnTransmitBlock = nullptr;
     s_pfnReceiveBlock = pfnBlock;
     s_pParam = pParam;
-    T_UART_vSetBinary(u8Port, TRUE);
+    U_SERIAL_vSetBinary(u8Port, TRUE);
     S32 count = 0;
     S32 blockSize = kSmallBlock;
     XMODEM_STAT stat = U_XMODEM_eRxFirstChar(&blockSize);
@@ -383,7 +383,7 @@ BOOLEAN U_XMODEM_bReceive(U8 u8Port, U8* pcBuffer, S32* ps32SizeOfBufferBytes,
         stat = U_XMODEM_bReceiveFile(blockSize, &count);
     else if (stat == XMODEM_EOT)
         stat = U_XMODEM_vAckEot();
-    T_UART_vSetBinary(u8Port, FALSE);
+    U_SERIAL_vSetBinary(u8Port, FALSE);
     L_MUTEX_Unlock(RES_XMODEM);
     *ps32SizeOfBufferBytes = count;
     if (pfnBlock) pfnBlock(0, nullptr, pParam);
