@@ -20,6 +20,7 @@
 #include "menu/t_info.h"
 #include "menu/t_info_layers.h"
 #include "nav/t_nav.h"
+#include "nav/t_nav_overlay.h"
 #include "nav/t_nav_zql.h"
 #include "runtime/h_database.h"
 #include "runtime/model.h"
@@ -30,8 +31,10 @@ constexpr U32 kBacking = 128, kLine1 = 104, kLine2 = 105, kLabelBack = 238, kLab
 constexpr U8 kBackingAlpha = 51;
 constexpr S32 kFirstScale = 8, kLastScale = 25;
 constexpr U32 kLabelBytes = 64;
-// Between the readouts' right edge and a bar moved beside them.
+// Between the readouts' top and a bar raised above them, and between the boat symbol and a label.
 constexpr S32 kOverlayGap = 6;
+// Half the box the boat symbol takes about the boat, turned any way (26 pixels long), with the gap.
+constexpr S32 kBoatHalf = 18 + kOverlayGap;
 
 void vBox(BITMAP* b, U32 colour, S32 x, S32 y, S32 w, S32 h, bool alpha = false) {
     if (w <= 0 || h <= 0) return;
@@ -205,15 +208,68 @@ void T_CHART_vRenderChartScale(NAV_VIEW_INFO* pNVI, S32 nXPosition, S32 nYPositi
     if (!row || !pFont) return;
     S32 l = 0, y0 = 0;
     T_CHART_vScaleBarGeometry(pNVI->nPixelsPerMMM, row->nMeters, pNVI->ptCenterMM.y, nYPosition, &l, &y0);
-    S32 x = nXPosition;
-    if (T_INFO_eDataBoxOption() == DATA_BOXES_ON && x < 160)
-        x += T_INFO_nBoxWidth_TrackChartView(y0 - 1, y0 + l + 1);
-    // The outlined readouts written onto the picture hold the left edge as the column would.
-    else if (S32 top = 0, right = 0; T_INFO_eDataBoxOption() == DATA_BOXES_OVERLAY && x < 160 &&
-                                     T_INFO_bOverlayExtent(U_VIEW_eCurrentView(), &top, &right) &&
-                                     y0 - 1 < top)
-        x = std::max(x, right + kOverlayGap);
+    char text[kLabelBytes];
+    vLabel(row, text);
+    const S32 h = (S32)G_FONTS_u32GetCoreHeight(pFont), w = (S32)G_STRING_u32GetWidth(pFont, text);
     BITMAP* b = pNVI->pBitmap;
+    const S32 below = nYPosition - y0;  // rows of the bar under its middle
+    const S32 paneTop = b->s32ClipTop, paneBottom = b->s32ClipBottom;
+    // The label's lower row for a bar centred on the row y.
+    auto labelBottom = [&](S32 y) { return y - h / 2 - 1; };
+    S32 x = nXPosition, y = nYPosition, readoutsTop = paneBottom - 1;
+    // The outlined readouts written onto the picture at its left edge: the bar stays at the edge and
+    // rises above them, whole when it fits below the pane's top, else at least its label. Their top
+    // follows the rows shown, never the width of the values in them, so the bar stays put while they
+    // change.
+    if (S32 top = 0, right = 0; T_INFO_eDataBoxOption() == DATA_BOXES_OVERLAY && nXPosition < 160 &&
+                                T_INFO_bOverlayExtent(U_VIEW_eCurrentView(), &top, &right)) {
+        const S32 whole = top + kOverlayGap + 1 + below, highest = paneTop - (l - below);
+        const S32 label = top + kOverlayGap + h / 2 + 1;
+        if (labelBottom(label) + h - 1 <= paneTop) {
+            readoutsTop = top + kOverlayGap - 1;
+            y = std::max({y, std::min(whole, highest), label});
+        } else {
+            // Readouts up to the top (none of the chart panes' sets reach that high): beside them.
+            x = right + kOverlayGap;
+        }
+    }
+    // The data-box column holds the edge between the bar's heights.
+    const S32 beside = x;
+    auto shifted = [&](S32 yc) {
+        const S32 bar = yc - below;
+        if (T_INFO_eDataBoxOption() == DATA_BOXES_ON && nXPosition < 160)
+            return nXPosition + T_INFO_nBoxWidth_TrackChartView(bar - 1, bar + l + 1);
+        return beside;
+    };
+    x = shifted(y);
+    // The boat symbol: a label that would cover it moves with its bar to the nearer side of it that
+    // keeps the label inside the pane and off the readouts.
+    if (!T_CHART_bHasChartInPopupWindow() && pNVI->nPixelsPerMMM > 0) {
+        const POINT off = T_NAV_ptOffset(pNVI, pNVI->ptBoatMM);
+        if (T_NAV_bInsideLimit(off, T_NAV_s32ClipLimit(pNVI))) {
+            const POINT boat = T_NAV_ptToPixel(pNVI, off);
+            auto onBoat = [&](S32 yc, S32 xc) {
+                const S32 lb = labelBottom(yc);
+                return xc + 4 <= boat.x + kBoatHalf && boat.x - kBoatHalf <= xc + 4 + w + 7 &&
+                       lb <= boat.y + kBoatHalf && boat.y - kBoatHalf <= lb + h - 1;
+            };
+            auto fits = [&](S32 yc) {
+                const S32 lb = labelBottom(yc);
+                return lb > readoutsTop && lb >= paneBottom && lb + h - 1 <= paneTop;
+            };
+            if (onBoat(y, x)) {
+                const S32 above = boat.y + kBoatHalf + h / 2 + 2;
+                const S32 under = boat.y - kBoatHalf - h + h / 2 + 1;
+                const bool upFits = fits(above), downFits = fits(under);
+                if (upFits && (!downFits || above - y <= y - under))
+                    y = above;
+                else if (downFits)
+                    y = under;
+                x = shifted(y);
+            }
+        }
+    }
+    y0 = y - below;
     vBox(b, kBacking, x - 1, y0 - 1, 4, l + 2, true);
     vBox(b, kBacking, x + 3, y0 - 1, 4, 4, true);
     vBox(b, kBacking, x + 3, y0 + l - 3, 4, 4, true);
@@ -223,11 +279,8 @@ void T_CHART_vRenderChartScale(NAV_VIEW_INFO* pNVI, S32 nXPosition, S32 nYPositi
     vLine(b, kLine2, x + 1, y0 + 1, x + 5, y0 + 1);
     vLine(b, kLine2, x + 1, y0 + l - 2, x + 5, y0 + l - 2);
     vLine(b, kLine1, x + 1, y0 + l - 1, x + 5, y0 + l - 1);
-    char text[kLabelBytes];
-    vLabel(row, text);
-    const S32 h = (S32)G_FONTS_u32GetCoreHeight(pFont), w = (S32)G_STRING_u32GetWidth(pFont, text);
-    vBox(b, kLabelBack, x + 4, nYPosition - h / 2 - 1, w + 8, h);
-    POINT at = {x + 8, nYPosition - h / 2 + 3};
+    vBox(b, kLabelBack, x + 4, labelBottom(y), w + 8, h);
+    POINT at = {x + 8, y - h / 2 + 3};
     G_STRING_vPut(b, COLOR_colEntry(kLabelText), &at, pFont, text);
 }
 

@@ -29,6 +29,7 @@
 #include "graphics/g_pixel.h"
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
+#include "graphics/raster/gp_gl.h"
 #include "menu/t_info.h"
 #include "menu/t_info_layers.h"
 #include "nav/nav_unit.h"
@@ -385,41 +386,182 @@ TEST_F(ChartView, ScaleBarDrawsItsLinesAndLabel) {
         for (S32 x : {1, 2, 3, 7, 790, 797}) ASSERT_EQ(px(x, y), 0) << x << "," << y;
 }
 
-// The outlined readouts written onto the chart at its left edge hold that edge as the data-box
-// column does: a bar that reaches down to them stands right of the widest of them, as measured from
-// the texts they show now; one above them, or with the readouts off, stays at the edge.
-TEST_F(ChartView, ScaleBarKeepsClearOfTheOverlayReadouts) {
+// Where the left bar and its label stand: the rows of the bar's line at column x and of the label's
+// background one column inside its box, each as {lowest, highest}, {0, -1} for none.
+struct BarRows {
+    S32 lo = 0, hi = -1;
+    bool none() const { return hi < lo; }
+};
+BarRows rowsOf(const BITMAP* page, S32 x, U16 colour) {
+    BarRows r;
+    for (S32 y = page->s32ClipBottom; y <= page->s32ClipTop; y++)
+        if (*G_PIXEL_pu16Logical(page, x, y) == colour) {
+            if (r.none()) r.lo = y;
+            r.hi = y;
+        }
+    return r;
+}
+
+// The outlined readouts written onto the chart at its left edge: the bar stays at the edge and rises
+// above them, whole when it fits, with its label at its middle row. Where it stands follows which rows
+// the readouts show, never the width of their values: a depth of 3.5 and one of 12.4 leave the same
+// picture. A bar above them already, or with the readouts off, stays centred where it was asked to.
+TEST_F(ChartView, ScaleBarRisesAboveTheOverlayReadouts) {
     setU32("SUDS", U_KM);
     setU32("BDEP", FCC("IDEP"));
-    setFloat("IDEP", 13.0f);
     setU32("BSPD", FCC("ISOG"));
+    setFloat("ISOG", 3.0f);
     NAV_VIEW_INFO v{};
     v.pBitmap = m_page;
     v.nChartScale = 13;
-    v.nPixelsPerMMM = 1 << 19;
+    v.nPixelsPerMMM = 1 << 20;  // a 100-pixel bar
+    v.ptBoatMM = {1 << 28, 0};  // far off the pane
+    gr_ResetRotationContext(&v.RotContext);
+    const S32 h = (S32)G_FONTS_u32GetCoreHeight(sans_bold_size14_font_def_ptr);
+    const U16 line = 0x0104, back = 0x0238;
+    COLOR_vSetColorTableSection(104, 1, &line);
+    COLOR_vSetColorTableSection(238, 1, &back);
     S32 top = -1, right = -1;
+    setFloat("IDEP", 3.5f);
     EXPECT_FALSE(T_INFO_bOverlayExtent(CHART_VIEW_PRIORITY, &top, &right)) << "readouts off";
     setU32("SDBO", DATA_BOXES_OVERLAY);
     ASSERT_TRUE(T_INFO_bOverlayExtent(CHART_VIEW_PRIORITY, &top, &right));
     EXPECT_GT(top, 100) << "depth and speed rows";
-    EXPECT_GT(right, 100) << "13 m in the depth row's 62-pixel digits";
-    EXPECT_LT(right, 300);
+    S32 l = 0, y0 = 0;
+    T_CHART_vScaleBarGeometry(v.nPixelsPerMMM, 100, 0, 240, &l, &y0);
+    ASSERT_LT(top + 6 + l, 470) << "room for the whole bar above the readouts";
+    ASSERT_LT(180 - l / 2, top) << "a bar centred on row 180 reaches down to them";
+
     const struct {
+        const char* name;
         U32 option;
-        S32 y;  // the bar's middle
-        S32 x;  // where its line stands
-    } cases[] = {
-        {DATA_BOXES_OVERLAY, 240, right + 6}, {DATA_BOXES_OVERLAY, 420, 2}, {DATA_BOXES_OFF, 240, 2}};
+        float depth;
+        S32 y;       // the middle asked for
+        bool risen;  // else centred on y
+    } cases[] = {{"readouts, 3.5 m", DATA_BOXES_OVERLAY, 3.5f, 180, true},
+                 {"readouts, 12.4 m", DATA_BOXES_OVERLAY, 12.4f, 180, true},
+                 {"above the readouts", DATA_BOXES_OVERLAY, 12.4f, 420, false},
+                 {"readouts off", DATA_BOXES_OFF, 3.5f, 240, false}};
+    std::vector<U16> first;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         setU32("SDBO", c.option);
-        S32 l = 0, y0 = 0;
-        T_CHART_vScaleBarGeometry(v.nPixelsPerMMM, 100, 0, c.y, &l, &y0);
-        ASSERT_LT(y0 + l, 480);
+        setFloat("IDEP", c.depth);
         G_BMP_vSet(m_page, 0);
         T_CHART_vRenderChartScale(&v, 2, c.y, sans_bold_size14_font_def_ptr);
-        EXPECT_EQ(px(c.x, y0 + l / 2), COLOR_colEntry(104)) << c.option << " at " << c.y;
-        if (c.x != 2) EXPECT_EQ(px(2, y0 + l / 2), 0) << "nothing left at the edge";
+        const BarRows bar = rowsOf(m_page, 2, line), label = rowsOf(m_page, 7, back);
+        ASSERT_FALSE(bar.none()) << "the bar at the edge";
+        ASSERT_FALSE(label.none());
+        EXPECT_EQ(bar.hi - bar.lo + 3, l) << "its whole length";
+        EXPECT_EQ(label.hi - label.lo + 1, h);
+        // The label's middle is the bar's, as the bar's lower end and the label's lower row are
+        // placed from one middle row.
+        const S32 middle = label.lo + 1 + h / 2;
+        EXPECT_EQ(bar.lo - 1, middle - (240 - y0)) << "the label at the bar's middle";
+        for (S32 x = 10; x < 400; x += 3) ASSERT_NE(*G_PIXEL_pu16Logical(m_page, x, middle), line) << x;
+        if (c.risen) {
+            EXPECT_GE(bar.lo - 2, top + 6) << "the whole bar above the readouts";
+            EXPECT_GE(label.lo, top + 6);
+            if (first.empty())
+                first.assign((U16*)m_page->pBuffer, (U16*)m_page->pBuffer + 800 * 480);
+            else
+                EXPECT_TRUE(std::equal(first.begin(), first.end(), (U16*)m_page->pBuffer))
+                    << "the bar moved with the depth's width";
+        } else {
+            EXPECT_EQ(middle, c.y);
+        }
     }
+}
+
+// A boat symbol under the label's place (the pane's centre, or where the vessel offset or the cursor
+// puts it) moves the label with its bar off the symbol, inside the pane and above the readouts; the
+// label stays at the bar's middle.
+TEST_F(ChartView, ScaleBarLabelKeepsOffTheBoat) {
+    setU32("SUDS", U_KM);
+    setU32("BDEP", FCC("IDEP"));
+    setFloat("IDEP", 3.5f);
+    NAV_VIEW_INFO v{};
+    v.pBitmap = m_page;
+    v.nChartScale = 13;
+    v.nPixelsPerMMM = 1 << 19;  // two Mercator metres a pixel
+    v.CenterOffset = {199, 240};
+    gr_ResetRotationContext(&v.RotContext);
+    const S32 h = (S32)G_FONTS_u32GetCoreHeight(sans_bold_size14_font_def_ptr);
+    const U16 line = 0x0104, back = 0x0238;
+    COLOR_vSetColorTableSection(104, 1, &line);
+    COLOR_vSetColorTableSection(238, 1, &back);
+    S32 top = 0, right = 0;
+    setU32("SDBO", DATA_BOXES_OVERLAY);
+    ASSERT_TRUE(T_INFO_bOverlayExtent(CHART_VIEW_PRIORITY, &top, &right));
+    const struct {
+        const char* name;
+        U32 option;
+        S32 boatY;  // at x 30, on the label's place when asked for
+    } cases[] = {{"at the middle", DATA_BOXES_OFF, 240},
+                 {"near the top", DATA_BOXES_OFF, 470},
+                 {"above the readouts", DATA_BOXES_OVERLAY, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setU32("SDBO", c.option);
+        S32 boatY = c.boatY;
+        if (boatY < 0) {
+            // Where the label stands with the boat away.
+            v.ptBoatMM = {1 << 28, 0};
+            G_BMP_vSet(m_page, 0);
+            T_CHART_vRenderChartScale(&v, 2, 240, sans_bold_size14_font_def_ptr);
+            const BarRows away = rowsOf(m_page, 7, back);
+            ASSERT_FALSE(away.none());
+            boatY = (away.lo + away.hi) / 2;
+        }
+        v.ptBoatMM = {(30 - 199) * 2, (boatY - 240) * 2};
+        G_BMP_vSet(m_page, 0);
+        T_CHART_vRenderChartScale(&v, 2, 240, sans_bold_size14_font_def_ptr);
+        const BarRows bar = rowsOf(m_page, 2, line), label = rowsOf(m_page, 7, back);
+        ASSERT_FALSE(bar.none());
+        ASSERT_EQ(label.hi - label.lo + 1, h);
+        EXPECT_TRUE(label.hi < boatY - 18 || label.lo > boatY + 18)
+            << "label rows " << label.lo << ".." << label.hi << ", boat " << boatY;
+        EXPECT_GE(label.lo, 0);
+        EXPECT_LE(label.hi, 479);
+        if (c.option == DATA_BOXES_OVERLAY) {
+            EXPECT_GE(label.lo, top + 6) << "off the readouts";
+        }
+        EXPECT_TRUE(label.lo > bar.lo && label.hi < bar.hi) << "beside its bar";
+        EXPECT_LE(std::abs((label.lo + label.hi) / 2 - (bar.lo + bar.hi) / 2), 1) << "at its middle";
+    }
+}
+
+// The two-chart view's left pane with the outlined readouts over it, composed as the unit does: the
+// label stands at the pane's left edge above the readouts, clear of the boat at the pane's centre.
+TEST_F(ChartView, TwoChartsLeftPaneLabelClearsReadoutsAndBoat) {
+    const COLOR back = 0x0238;
+    COLOR_vSetColorTableSection(238, 1, &back);
+    setU32("SUDS", U_KM);
+    setS32("SNCL", 17);
+    setU32("BDEP", FCC("IDEP"));
+    setFloat("IDEP", 12.4f);
+    setU32("BSPD", FCC("ISOG"));
+    setU32("BHDG", FCC("IHDG"));
+    setU32("IDTM", 1800000000u);
+    setU32("SDBO", DATA_BOXES_OVERLAY);
+    setS32("CVEW", CHART_PLUS_CHART_VIEW_PRIORITY);
+    S32 top = 0, right = 0;
+    ASSERT_TRUE(T_INFO_bOverlayExtent(CHART_PLUS_CHART_VIEW_PRIORITY, &top, &right));
+    EXPECT_GT(top, 200) << "time, course, speed and depth";
+    G_BMP_vSet(m_page, 0);
+    draw(spec(CHART_PLUS_CHART_VIEW_PRIORITY, 0, 397, SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW));
+    // The status strings' boxes share the colour at the pane's upper right.
+    S32 lo = 480, hi = -1, l = 800, r = -1;
+    for (S32 y = 0; y < 480; y++)
+        for (S32 x = 0; x < 199; x++)
+            if (px(x, y) == back) {
+                lo = std::min(lo, y), hi = std::max(hi, y);
+                l = std::min(l, x), r = std::max(r, x);
+            }
+    ASSERT_GE(hi, lo) << "a label drawn";
+    EXPECT_EQ(l, 6) << "at the pane's edge";
+    EXPECT_GE(lo, top + 6) << "above the readouts";
+    EXPECT_TRUE(r < 199 - 18 || hi < 240 - 18 || lo > 240 + 18) << "clear of the boat at the centre";
 }
 
 TEST_F(ChartView, StatusStringsStackFromTheTop) {

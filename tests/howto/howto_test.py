@@ -1779,14 +1779,13 @@ def bluish(box):
     pixels = list(im.crop(box).getdata())
     return sum(1 for r, g, b in pixels if b > r + 40 and b > g) / len(pixels)
 def same(before):
-    # The left pane's chart, without the readouts column and the scale bar beside it: the sonar's
-    # depth changes on its own, and the bar keeps clear of the readouts as their width changes.
+    # The left pane's chart, without the readouts column: the sonar's depth changes on its own.
     boxes = [(0, 0, 395, 190), (240, 190, 395, 320)]
     return all(list(im.crop(b).getdata()) == list(before.crop(b).getdata()) for b in boxes)
-# The scale bar's label: in the left pane beside the outlined readouts that hold its edge (right of
-# the widest, a depth of one or two digits), in the right pane at the edge.
+# The scale bar's label: at the pane's edge in both panes, in the left one with its bar raised above
+# the outlined readouts, clear of the boat at the pane's middle.
 print(json.dumps({"land": [count((0, 0, 400, 480), (255, 255, 173)), count((400, 0, 800, 480), (255, 255, 173))],
-                  "bar_label": [count((70, 190, 270, 290), (57, 65, 66)), count((400, 190, 470, 290), (57, 65, 66))],
+                  "bar_label": [count((0, 60, 120, 260), (57, 65, 66)), count((400, 190, 470, 290), (57, 65, 66))],
                   "left": same(Image.open(sys.argv[2]).convert("RGB")) if len(sys.argv) > 2 else None,
                   "sky_top": bluish((0, 0, 800, 60)), "sky_below": bluish((0, 140, 800, 480)),
                   "land_below": count((0, 110, 800, 480), (255, 255, 173)),
