@@ -1,6 +1,6 @@
 // The task table: stack bytes, table priority and entry of each task, by task id.
-// A task whose subsystem this build does not contain has no entry and is not started; the started
-// tasks of subsystems still to come are stand-ins that drop their mail.
+// A task whose subsystem this build does not contain has no entry and is not started; a started task
+// this system has nothing for ends itself at once (app/task_stubs.h).
 
 #include "app/t_startup.h"
 #include "app/task_stubs.h"
