@@ -22,7 +22,7 @@ BOOLEAN U_UART_bChangeBaudRate(U8 port, U32 rate);
 // also for size 0 or less.
 BOOLEAN U_UART_bTransmitData(U8 port, const U8* data, S32 size);
 
-// Hands the requests above and the port state of sensors/t_uart.h down to the card folder's serial
+// Hands the requests above and the port state of sensors/t_uart.h down to the storage folder's serial
 // users (storage/u_serial.h: the PC link, XMODEM, the factory test). Main calls it before any task
 // starts.
 void U_UART_vRegisterHooks(void);

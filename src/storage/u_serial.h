@@ -1,6 +1,6 @@
 #pragma once
 // The serial port requests and port state that the PC link, its XMODEM transfers and the factory test
-// take from the UART task (sensors/u_uart.h, sensors/t_uart.h), which lies above the card folder:
+// take from the UART task (sensors/u_uart.h, sensors/t_uart.h), which lies above the storage folder:
 // U_UART_vRegisterHooks hands them down before any task starts. Unset, no request is sent (FALSE),
 // no port has an owner (0) and a port's binary mode stays as it is.
 
