@@ -12,6 +12,7 @@
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/u_convert.h"
+#include "runtime/u_hook.h"
 #include "texts/u_text_chart.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::atomic<float> s_fInstaneousHeading{0};
 // The speed-range history belongs to the chart task alone.
 S32 s32LastSpeedRange[3] = {0, 0, 0};
 std::atomic<bool> s_bTransparencyRegistered{false}, s_bTransparencyRegisteredR{false};
+U_HOOK<BOOLEAN()> s_ReceiverSearch;
 
 bool bFloat(const char (&key)[5], float* v, bool needValid) {
     BOOLEAN valid = FALSE;
@@ -85,7 +87,7 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
     U32 fix = 0;
     BOOLEAN fixValid = FALSE;
     if (!H_DATABASE_bFetchU32(FCC("IPFI"), &fix, &fixValid)) {
-        if (s_GPSState != GPS_STATE_NO_RECEIVER) {
+        if (s_GPSState != GPS_STATE_NO_RECEIVER && !s_ReceiverSearch()) {
             if (s_u8ErrorCnt >= kBadSamplesBeforeNote) {
                 vGpsNote(No_GPS_Receiver_Connected);
                 s_GPSState = GPS_STATE_NO_RECEIVER;
@@ -102,7 +104,7 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
         H_DATABASE_bFetchFloat(FCC("IHDG"), pfBoatHeading, &hdgValid))
         all = latValid && lonValid && hdgValid && std::isfinite(*pfBoatHeading);
     if (!fixValid) {
-        vBadSample(GPS_STATE_NO_RECEIVER, No_GPS_Receiver_Connected);
+        if (!s_ReceiverSearch()) vBadSample(GPS_STATE_NO_RECEIVER, No_GPS_Receiver_Connected);
     } else if (fix != 0 && all) {
         if (s_GPSState != GPS_STATE_FIX) {
             if (s_GPSState != GPS_STATE_NONE) log_me("chart: GPS fix, the note cleared");
@@ -118,6 +120,10 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
 
 GPS_STATE T_CHART_eGPSState(void) {
     return s_GPSState;
+}
+
+void T_CHART_vSetReceiverSearchHook(BOOLEAN (*pfnSearching)(void)) {
+    s_ReceiverSearch.vSet(pfnSearching);
 }
 
 S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive) {

@@ -16,6 +16,11 @@ enum GPS_STATE : U8 {
 // Reads the boat's position and heading and advances the GPS state; FALSE only without "IPFI".
 BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfBoatHeading);
 GPS_STATE T_CHART_eGPSState(void);
+// Whether the unit is still looking for its GPS receiver (the NMEA task's first scan of the
+// receiver's baud rates, T_NMEA_bSearchingForReceiver, handed down by T_NMEA_vRegisterHooks before
+// any task starts). Meanwhile a missing fix indicator is not counted towards "No GPS Receiver
+// Connected": no receiver can be said to be missing before it was looked for. Unset, FALSE.
+void T_CHART_vSetReceiverSearchHook(BOOLEAN (*pfnSearching)(void));
 // Chart rotation in whole degrees for "SCOR".
 S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive);
 // Once per render tick: TRUE when the speed has settled in a neighbouring range.

@@ -375,6 +375,7 @@ void vStartUp() {
         U_RESET_vReset(FALSE, FALSE);
     }
     T_NMEA_vSetDefaultSettings(FALSE);
+    T_NMEA_vBeginReceiverSearch();
     H_DATABASE_bRegisterForDataWithConditions(FCC("SGPP"), M_NMEA, TRUE, FALSE, TRUE);
     H_DATABASE_bRegisterForDataWithConditions(FCC("SNOE"), M_NMEA, TRUE, FALSE, TRUE);
     H_DATABASE_bRegisterForDataWithConditions(FCC("SNTP"), M_NMEA, TRUE, FALSE, TRUE);

@@ -7,6 +7,7 @@
 
 #include "base/u_nav.h"
 #include "base/u_wstring.h"
+#include "charttask/t_chart_services.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
@@ -321,6 +322,7 @@ void T_NMEA_vRegisterHooks(void) {
         [] { T_NMEA_vResetGPS(NMEA_RESET_FACTORY, ID_INTERNAL_GPS); }, T_NMEA_vGetEfuseData,
         T_NMEA_u32GetAvgCnoValues};
     T_INLINETEST_vSetGpsHooks(&kFactoryTestGps);
+    T_CHART_vSetReceiverSearchHook(T_NMEA_bSearchingForReceiver);
 }
 
 void T_NMEA_vAisFlushRemovals(void) {

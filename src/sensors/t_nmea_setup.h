@@ -39,6 +39,8 @@ void T_NMEA_vHandleScanBaudRate(GPS_SOURCE_ID eSourceID, NMEA_SERIAL_INFO* pSeri
                                 S32 nMaxShift);
 void T_NMEA_vNavmanEnableSBAS(NMEA_PORT_INFO* pPort);
 BOOLEAN T_NMEA_bPollForAisReceiver(NMEA_PORT_INFO* pPort);
+// The task's start: the search for the internal receiver begins (T_NMEA_bSearchingForReceiver).
+void T_NMEA_vBeginReceiverSearch(void);
 // Test access to the task-wide timer state.
 void T_NMEA_vResetTimerForTest(void);
 S32 T_NMEA_nTimerCounter(void);

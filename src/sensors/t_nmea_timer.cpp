@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "runtime/h_database.h"
 #include "runtime/l_clock.h"
 #include "runtime/l_log.h"
@@ -26,6 +28,10 @@ S8 timerCtr = 1;
 S32 s_nTimeDivider = 2;
 BOOLEAN s_bPortScanTimeOut = FALSE;
 U32 s_u32AcquisitionTimeOut = 40;
+
+enum RECEIVER_SEARCH : U8 { SEARCH_NOT_BEGUN, SEARCH_RUNNING, SEARCH_DONE };
+// Read by the view task's chart check.
+std::atomic<RECEIVER_SEARCH> s_eReceiverSearch{SEARCH_NOT_BEGUN};
 
 bool bServiceState() {
     return s_u32SystemState == STATE_POINT_OF_SALE || s_u32SystemState == STATE_PC_CONNECT ||
@@ -322,6 +328,12 @@ void T_NMEA_vHandlePortStateMachine(NMEA_PORT_INFO* pPort) {
     const NMEA_STATE before = pPort->eState;
     vHandleState(pPort);
     if (pPort->eState != before) pPort->nStateTimeout = 0;
+    // The internal port leaves its scan with a sentence heard, or goes back to its first rate
+    // after a whole round of them without one.
+    const bool scanning = pPort->eState == NMEA_STATE_OFFLINE || pPort->eState == NMEA_STATE_SCAN;
+    if (pPort->eSourceID == ID_INTERNAL_GPS &&
+        (!scanning || (before == NMEA_STATE_SCAN && pPort->eState != NMEA_STATE_SCAN)))
+        s_eReceiverSearch = SEARCH_DONE;
 }
 
 void T_NMEA_vHandleTimer(SEMA* wait_list) {
@@ -352,6 +364,7 @@ void T_NMEA_vHandleTimer(SEMA* wait_list) {
                                                     DB_NO_TIMEOUT);
             for (U8 uart = 0; uart < 3; uart++) s_aPortStatusArray[uart].bLocked = TRUE;
             s_bPortScanTimeOut = TRUE;
+            s_eReceiverSearch = SEARCH_DONE;
         }
     } else if (--s_nTimeDivider <= 0) {
         T_NMEA_vHandleTransmit();
@@ -359,7 +372,17 @@ void T_NMEA_vHandleTimer(SEMA* wait_list) {
     }
 }
 
+void T_NMEA_vBeginReceiverSearch(void) {
+    RECEIVER_SEARCH expected = SEARCH_NOT_BEGUN;
+    s_eReceiverSearch.compare_exchange_strong(expected, SEARCH_RUNNING);
+}
+
+BOOLEAN T_NMEA_bSearchingForReceiver(void) {
+    return s_eReceiverSearch == SEARCH_RUNNING;
+}
+
 void T_NMEA_vResetTimerForTest(void) {
+    s_eReceiverSearch = SEARCH_NOT_BEGUN;
     timerCtr = 1;
     s_nTimeDivider = 2;
     s_bPortScanTimeOut = FALSE;

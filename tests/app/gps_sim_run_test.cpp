@@ -3,7 +3,7 @@
 // view, there with the transducer) drawing the boat once the fix comes, the boat moving between the
 // chart's renders as ZOOM IN asks for them, and the chart cursor's step; with the sample harbour of
 // scripts/run's first run, the first view's chart pane drawing the detailed harbour chart, and no
-// GPS note once the receiver is found. In the ThreadSanitizer tree the unit is that build, which
+// "No GPS Receiver Connected" note while the unit looks for the receiver it then finds. In the ThreadSanitizer tree the unit is that build, which
 // ends at its first report.
 
 #include <fcntl.h>
@@ -198,13 +198,12 @@ TEST_F(HarbourFirstStart, TheFirstViewShowsTheHarbourChart) {
         },
         kRunWait, 200))
         << "the chart pane of the first view draws the harbour chart";
-    // The base map opened first, the detailed chart laid over it. The chart pane is there before
-    // the NMEA task has found the receiver, and says so until it has: then the fix clears the note.
+    // The chart pane is there seconds before the NMEA task has found the receiver; it says nothing
+    // of a missing receiver while the unit still looks for it, and the receiver is found in that
+    // search. The base map opened first, the detailed chart laid over it.
     const std::string log = m_log.Text();
-    const size_t note = log.rfind(tessix_test::kGpsNote);
-    if (note != std::string::npos) {
-        EXPECT_NE(log.find(tessix_test::kGpsNoteCleared, note), std::string::npos) << log.substr(note, 200);
-    }
+    const size_t note = log.find("GPS note \"No GPS Receiver Connected\"");
+    EXPECT_EQ(note, std::string::npos) << log.substr(note == std::string::npos ? 0 : note, 200);
     const size_t base = log.find("/usr/tessix/Vossart/unified-basemap-r1.jub\n"),
                  detail = log.find("/usr/tessix/Vossart/helsinki-harbour.jub\n");
     ASSERT_NE(base, std::string::npos);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_alarm.h"
+#include "sensors/t_nmea.h"
 
 TESSIX_PROCESS_PER_TEST(ChartServices);
 
@@ -77,9 +79,7 @@ protected:
         H_DATABASE_bUpdateEverythingFloat(FCC(k), v, P_NORMAL, D_UNKNOWN, nullptr, valid ? DB_NO_TIMEOUT : 1);
         if (!valid) expire();
     }
-    static void speedMph(float mph) {
-        putFloat("ISOG", (float)(dGenericConvert(mph, U_MPH, U_KPH) / 3.6));
-    }
+    static void speedMph(float mph) { putFloat("ISOG", (float)(dGenericConvert(mph, U_MPH, U_KPH) / 3.6)); }
     static bool check() {
         S32 lat = 0, lon = 0;
         float heading = 0;
@@ -99,6 +99,24 @@ TEST_F(ChartServices, WithoutAReceiverTheNoteComesOnTheNinthCheck) {
     EXPECT_EQ(T_CHART_eGPSState(), GPS_STATE_NO_RECEIVER);
     EXPECT_FALSE(check());
     EXPECT_TRUE(notes().empty()) << "once";
+}
+
+// While the unit still looks for its receiver, a missing or invalid fix indicator says nothing;
+// the count towards the note starts once the search is over.
+TEST_F(ChartServices, NoReceiverIsSaidMissingWhileTheUnitLooksForIt) {
+    static std::atomic<bool> s_searching{true};
+    T_CHART_vSetReceiverSearchHook([]() -> BOOLEAN { return s_searching ? TRUE : FALSE; });
+    for (int i = 0; i < 40; i++) EXPECT_FALSE(check());
+    putU32("IPFI", 0, FALSE);
+    for (int i = 0; i < 40; i++) EXPECT_TRUE(check());
+    EXPECT_TRUE(notes().empty()) << "an invalid indicator is not a missing receiver either, meanwhile";
+    EXPECT_EQ(T_CHART_eGPSState(), GPS_STATE_NONE);
+    s_searching = false;
+    for (int i = 1; i <= 8; i++) EXPECT_TRUE(check());
+    EXPECT_TRUE(notes().empty());
+    EXPECT_TRUE(check());
+    EXPECT_EQ(notes(), std::vector<std::string>{"No GPS Receiver Connected"}) << "the ninth once it looked";
+    T_CHART_vSetReceiverSearchHook(T_NMEA_bSearchingForReceiver);
 }
 
 TEST_F(ChartServices, GPSSequences) {
@@ -136,7 +154,8 @@ TEST_F(ChartServices, PositionWithoutAValidHeadingIsNoFix) {
         {"no fix", [] { putU32("IPFI", 0); }, "No GPS Position Fix", GPS_STATE_NO_FIX},
         {"heading invalid", [] { putFloat("IHDG", 5.0f, FALSE); }, "No GPS Position Fix", GPS_STATE_NO_FIX},
         {"no heading", [] { H_DATABASE_vDeleteEntry(FCC("IHDG")); }, "No GPS Position Fix", GPS_STATE_NO_FIX},
-        {"indicator invalid", [] { putU32("IPFI", 1, FALSE); }, "No GPS Receiver Connected", GPS_STATE_NO_RECEIVER},
+        {"indicator invalid", [] { putU32("IPFI", 1, FALSE); }, "No GPS Receiver Connected",
+         GPS_STATE_NO_RECEIVER},
     };
     for (const Case& c : cases) {
         T_CHART_vResetServices();
@@ -231,9 +250,9 @@ TEST_F(ChartServices, ACrossingIsReportedOnTheThirdTickInTheNewRange) {
         bool crossed;
         S32 zoom;
     };
-    const Tick ticks[] = {{5, false, 0},  {7, false, 13}, {7, false, 13}, {7, true, 13}, {7, false, 13},
+    const Tick ticks[] = {{5, false, 0},   {7, false, 13},  {7, false, 13}, {7, true, 13},   {7, false, 13},
                           {30, false, 14}, {30, false, 14}, {30, true, 14}, {60, false, 15}, {60, false, 15},
-                          {60, true, 15}, {5, false, 0},   {5, false, 0},  {5, false, 0}};
+                          {60, true, 15},  {5, false, 0},   {5, false, 0},  {5, false, 0}};
     int n = 0;
     for (const Tick& t : ticks) {
         speedMph(t.mph);
@@ -271,7 +290,8 @@ TEST_F(ChartServices, AutoRange) {
     };
     for (const Case& c : cases) {
         POINT b = c.boat, w = c.waypoint;
-        EXPECT_EQ(T_CHART_sGetAutoRangeScale(&b, &w, c.x, c.y), c.level) << c.waypoint.x << " " << c.waypoint.y;
+        EXPECT_EQ(T_CHART_sGetAutoRangeScale(&b, &w, c.x, c.y), c.level)
+            << c.waypoint.x << " " << c.waypoint.y;
     }
 }
 
@@ -296,17 +316,18 @@ TEST_F(ChartServices, AutoRangeAgreesWithPython) {
     }
     tessix_test::TempDir dir;
     ASSERT_TRUE(tessix_test::writeFile(dir.file("in.txt"), input));
-    ASSERT_TRUE(tessix_test::writeFile(dir.file("range.py"),
-                                       "import math,sys\n"
-                                       "def level(d,s):\n"
-                                       "    q=((s<<20)&0xFFFFFFFF)//max(1,abs(d))\n"
-                                       "    return 32 if q<2 else 32-math.floor(math.log2(q))\n"
-                                       "for l in open(sys.argv[1]):\n"
-                                       "    bx,by,wx,wy,x,y=map(int,l.split())\n"
-                                       "    dx=wx-bx\n"
-                                       "    dx=dx-40076600 if dx>20038300 else dx+40076600 if dx<-20038300 else dx\n"
-                                       "    z=min(25,max(8,level(dx,x),level(wy-by,y)))\n"
-                                       "    print(10 if z<10 else z+1 if z<=18 else z)\n"));
+    ASSERT_TRUE(
+        tessix_test::writeFile(dir.file("range.py"),
+                               "import math,sys\n"
+                               "def level(d,s):\n"
+                               "    q=((s<<20)&0xFFFFFFFF)//max(1,abs(d))\n"
+                               "    return 32 if q<2 else 32-math.floor(math.log2(q))\n"
+                               "for l in open(sys.argv[1]):\n"
+                               "    bx,by,wx,wy,x,y=map(int,l.split())\n"
+                               "    dx=wx-bx\n"
+                               "    dx=dx-40076600 if dx>20038300 else dx+40076600 if dx<-20038300 else dx\n"
+                               "    z=min(25,max(8,level(dx,x),level(wy-by,y)))\n"
+                               "    print(10 if z<10 else z+1 if z<=18 else z)\n"));
     const std::string cmd =
         "python3 " + dir.file("range.py") + " " + dir.file("in.txt") + " > " + dir.file("out.txt");
     ASSERT_EQ(system(cmd.c_str()), 0);
@@ -315,7 +336,8 @@ TEST_F(ChartServices, AutoRangeAgreesWithPython) {
     for (Case& c : cases) {
         int want = 0;
         ASSERT_EQ(fscanf(f, "%d", &want), 1);
-        EXPECT_EQ(T_CHART_sGetAutoRangeScale(&c.b, &c.w, c.x, c.y), want) << c.b.x << " " << c.w.x << " " << c.x;
+        EXPECT_EQ(T_CHART_sGetAutoRangeScale(&c.b, &c.w, c.x, c.y), want)
+            << c.b.x << " " << c.w.x << " " << c.x;
     }
     fclose(f);
 }

@@ -224,4 +224,37 @@ TEST_F(PortSupervision, ExternalSirfInBinaryIsTakenThroughSbasSetUp) {
     }
 }
 
+// The unit looks for its own receiver from the task's start until the internal port has heard a
+// sentence or gone once round its rates without one; only then may a chart say "No GPS Receiver
+// Connected" (the chart's check asks T_NMEA_bSearchingForReceiver). The task lives as long as its
+// process, so each case is a test of its own.
+class ReceiverSearch : public PortSupervision {
+protected:
+    void searchEnds(bool bSends) {
+        const std::string gga = nmea("GPGGA,120000.00,5430.000,N,01000.000,E,1,07,1.2,10.0,M,40.0,M,,");
+        int ticks = 0;
+        Peer internal(port(1), B4800,
+                      [&](const std::string&) { return bSends && ++ticks % 10 == 0 ? gga : std::string(); });
+        Peer external(port(2), B38400, [](const std::string&) { return std::string(); });
+        EXPECT_TRUE(T_NMEA_bSearchingForReceiver()) << "from the task's start, before the run";
+        runSystem();
+        ASSERT_TRUE(eventually([] { return !T_NMEA_bSearchingForReceiver(); }, 30000));
+        if (bSends) {
+            EXPECT_EQ(u32("IPFI"), 1u) << "the fix is there by the time the search is over";
+        } else {
+            EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("IPFI"), nullptr));
+            EXPECT_EQ(internal.speeds(), (std::set<speed_t>{B38400, B9600, B4800})) << "every rate tried";
+        }
+    }
+};
+TESSIX_PROCESS_PER_TEST(ReceiverSearch);
+
+TEST_F(ReceiverSearch, EndsWithTheFirstSentenceOfAReceiverAt4800) {
+    searchEnds(true);
+}
+
+TEST_F(ReceiverSearch, EndsAfterAWholeScanWithoutAReceiver) {
+    searchEnds(false);
+}
+
 }  // namespace
