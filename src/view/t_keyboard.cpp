@@ -66,6 +66,9 @@ const CROSS_KEY* crossOfBit(U32 bit) {
     return nullptr;
 }
 
+// By HKEY_ID: the owner the key's last press went to, until its release (0: none).
+MBOX s_pressedTo[HKEY_NUM_KEYS] = {};
+
 TIMER_INFO* s_pPollTimer = nullptr;
 // The keypad is polled while a key is held and for a few scans after the last change; otherwise
 // the driver's wake-up starts a scan, and an idle unit does not wake for the keys at all.
@@ -243,6 +246,31 @@ bool accepts(const KEY_USER* head, KEY_STATE state) {
     return head->state == state;
 }
 
+const KEY_USER* ownerIn(const KEY_USER* list, MBOX mailbox) {
+    while (list && (!mailbox || list->mailbox != mailbox)) list = list->next;
+    return list;
+}
+
+// Who gets a scanned key event. The head of the key's owners, when it takes events of the kind; one
+// it does not want is dropped, except that a release follows its press. An alarm that took the keys
+// while the key was held takes presses only, to acknowledge: the release goes to the owner that had
+// the press, or that press (VIEW, MARK) would never be done. A press that went to an owner that has
+// withdrawn from the key since gives the head no release of a press it never had: a note put away
+// by the press hands both on (T_KEYBOARD_vPassKeyOn), and an alarm acknowledged by it keeps them.
+const KEY_USER* receiverOf(U32 hKey, const KEY_USER* head, KEY_STATE state) {
+    const MBOX pressedTo = s_pressedTo[hKey];
+    if (state != KEY_UP) {
+        const bool taken = accepts(head, state);
+        s_pressedTo[hKey] = taken ? head->mailbox : 0;
+        return taken ? head : nullptr;
+    }
+    s_pressedTo[hKey] = 0;
+    const KEY_USER* owner = ownerIn(head, pressedTo);
+    if (accepts(head, KEY_UP)) return pressedTo && !owner ? nullptr : head;
+    if (head->usage == REGISTER_ALARM && owner && accepts(owner, KEY_UP)) return owner;
+    return nullptr;
+}
+
 void T_KEYBOARD_vKeepPolling(bool bActive) {
     s_u32QuietScans = bActive ? 0 : s_u32QuietScans + 1;
     const bool poll = s_u32QuietScans < kQuietScansBeforeSleep;
@@ -279,10 +307,11 @@ void T_KEYBOARD_vPollKeys() {
             const KEY_USER* head = *s_crossKey[hKey].pListHead;
             if (!head) {
                 if (state == KEY_DOWN) L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+                s_pressedTo[hKey] = 0;
                 continue;
             }
-            // Only the head sees the event; one it does not want is dropped.
-            if (accepts(head, state)) T_KEYBOARD_vSendKeyMail(head, state, count, cursor);
+            if (const KEY_USER* to = receiverOf(hKey, head, state))
+                T_KEYBOARD_vSendKeyMail(to, state, count, cursor);
         }
         // A person at the unit suspends the fixed demonstration cycle.
         if (any && T_KEYBOARD_bPOSWatchesKeys()) T_KEYBOARD_vPOSKeyScanned();
@@ -306,9 +335,14 @@ void T_KEYBOARD_vPassKeyOn(const MSG_PASS_KEY_ON* m) {
         L_SEMA_Signal(SEMA_KEYCLICK_BAD);
         return;
     }
-    if (accepts(u, KEY_DOWN)) T_KEYBOARD_vSendKeyMail(u, KEY_DOWN, m->count, m->cursor);
-    if (!H_KEYBOARD_bIsDown(c->hKey) && accepts(u, KEY_UP))
-        T_KEYBOARD_vSendKeyMail(u, KEY_UP, m->count, CURSOR_UP);
+    if (accepts(u, KEY_DOWN)) {
+        T_KEYBOARD_vSendKeyMail(u, KEY_DOWN, m->count, m->cursor);
+        s_pressedTo[c->hKey] = u->mailbox;
+    }
+    if (!H_KEYBOARD_bIsDown(c->hKey)) {
+        s_pressedTo[c->hKey] = 0;
+        if (accepts(u, KEY_UP)) T_KEYBOARD_vSendKeyMail(u, KEY_UP, m->count, CURSOR_UP);
+    }
 }
 
 void T_KEYBOARD_bHandleNewData(const MESSAGE_NEW_DATA* m) {

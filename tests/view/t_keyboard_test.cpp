@@ -262,27 +262,66 @@ TEST_F(KeyboardTask, NewerAndStrongerOwnersTakeTheKeyAndGiveItBack) {
 }
 
 // An owner that took a press only to put its notice away hands it on: the next owner gets the press,
-// and its release whether the key was let go before the hand-over or after.
+// and its release, once each and in their order, whether the key was let go before the owner
+// withdrew, between its withdrawal and the hand-over, or after the hand-over.
 TEST_F(KeyboardTask, APressHandedOnReachesTheNextOwnerWithItsRelease) {
-    for (bool releasedFirst : {true, false}) {
+    enum Released { BeforeTheWithdrawal, BeforeTheHandOver, AfterTheHandOver };
+    for (Released released : {BeforeTheWithdrawal, BeforeTheHandOver, AfterTheHandOver}) {
+        SCOPED_TRACE(testing::Message() << "released " << released);
         Register(kOwnerA, KEYBIT_MENU, KEY_CHANGE, REGISTER_EXCLUSIVE);
         Register(kOwnerB, KEYBIT_MENU, KEY_DOWN, REGISTER_ALARM);
         Press({DKEY_MENU});
-        if (releasedFirst) Release({DKEY_MENU});
+        if (released == BeforeTheWithdrawal) Release({DKEY_MENU});
         Key press;
         ASSERT_TRUE(nextKey(kOwnerB, &press));
         auto* taken = static_cast<MSG_KEY_CHANGE*>(H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE)));
         *taken = {{}, press.key, press.state, press.count, press.cursor, press.flag};
         Unregister(kOwnerB, KEYBIT_MENU);
+        if (released == BeforeTheHandOver) {
+            Release({DKEY_MENU});
+            Sync();
+            EXPECT_TRUE(keysWithin(kOwnerA, 200).empty()) << "a release before its press";
+        }
         ASSERT_TRUE(U_KEYBOARD_bPassKeyOn(kOwnerB, taken));
         H_MEMORY_vFree(taken);
         Sync();
-        if (!releasedFirst) Release({DKEY_MENU});
+        if (released == AfterTheHandOver) Release({DKEY_MENU});
         const std::vector<Key> want = {{KEYBIT_MENU, KEY_DOWN, 0, CURSOR_UP, 0},
                                        {KEYBIT_MENU, KEY_UP, 0, CURSOR_UP, 0}};
-        EXPECT_EQ(keysWithin(kOwnerA, 500), want) << (releasedFirst ? "released first" : "held");
+        EXPECT_EQ(keysWithin(kOwnerA, 500), want);
         EXPECT_TRUE(keysWithin(kOwnerB, 200).empty());
         Unregister(kOwnerA, KEYBIT_MENU);
+    }
+}
+
+// A key held as another owner takes the keys: an alarm (a note coming up) takes presses only, and
+// the release goes to the owner that had the press, which does what the key says (VIEW steps on
+// its release); a menu opened by the hold itself (VIEW held opens the view list) keeps it from that
+// owner, and an owner that takes releases gets it as before.
+TEST_F(KeyboardTask, TheReleaseOfAKeyHeldAsAnAlarmTakesTheKeysReachesItsPress) {
+    const struct {
+        KEY_STATE takes;
+        KEY_USAGE usage;
+        MBOX release;  // who gets it; 0: nobody
+    } cases[] = {
+        {KEY_DOWN, REGISTER_ALARM, kOwnerA},
+        {KEY_DOWN, REGISTER_MENU, 0},
+        {KEY_CHANGE, REGISTER_ALARM, kOwnerB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "usage " << c.usage << " takes " << c.takes);
+        Register(kOwnerA, KEYBIT_VIEW, KEY_CHANGE, REGISTER_EXCLUSIVE);
+        Press({DKEY_VIEW});
+        const std::vector<Key> down = {{KEYBIT_VIEW, KEY_DOWN, 0, CURSOR_UP, 0}};
+        EXPECT_EQ(keysWithin(kOwnerA, 300), down);
+        Register(kOwnerB, KEYBIT_VIEW, c.takes, c.usage);
+        Release({DKEY_VIEW});
+        Sync();
+        const std::vector<Key> up = {{KEYBIT_VIEW, KEY_UP, 0, CURSOR_UP, 0}};
+        for (MBOX m : {kOwnerA, kOwnerB})
+            EXPECT_EQ(keysWithin(m, 300), m == c.release ? up : std::vector<Key>{}) << "owner " << m;
+        Unregister(kOwnerB, KEYBIT_VIEW);
+        Unregister(kOwnerA, KEYBIT_VIEW);
     }
 }
 
