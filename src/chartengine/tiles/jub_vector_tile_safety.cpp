@@ -116,9 +116,11 @@ template <class Visit>
 void walkGroupOne(const std::vector<JubVectorObject>& objects, std::vector<Side>& sides, Visit segment) {
     for (const JubVectorObject& o : objects) {
         const JubFeaturePtr& f = o.feature();
-        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
         bool land = false;
-        if (!f || !area || !area->isArea() || !isGroupOne(*f, land)) continue;
+        // The feature first: only the areas asked about build their geometry.
+        if (!f || !isGroupOne(*f, land)) continue;
+        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
+        if (!area || !area->isArea()) continue;
         const JubDepth least = f->hasJubShallowDepth() ? f->jubShallowDepth() : JubDepth();
         // A depth area of unknown least depth is taken as drying, as it is shaded.
         sides.push_back({land              ? kLand
