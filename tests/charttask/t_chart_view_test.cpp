@@ -363,6 +363,11 @@ TEST_F(ChartView, ScaleBarSpansItsRowOnTheGroundByGeodSolve) {
 
 TEST_F(ChartView, ScaleBarDrawsItsLinesAndLabel) {
     setU32("SUDS", U_KM);
+    // Colours of their own: the table's may equal the cleared page's.
+    const COLOR ink[] = {0x0104, 0x0105};
+    const COLOR back = 0x0238;
+    COLOR_vSetColorTableSection(104, 2, ink);
+    COLOR_vSetColorTableSection(238, 1, &back);
     G_BMP_vSet(m_page, 0);
     NAV_VIEW_INFO v{};
     v.pBitmap = m_page;
