@@ -31,6 +31,7 @@
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_render_item.h"
+#include "chartengine/render/jub_render_item_filter.h"
 #include "chartengine/render/jub_render_types.h"
 #include "chartengine/tiles/jub_quad_tree.h"
 #include "chartengine/tiles/jub_tile_interface.h"
@@ -97,13 +98,6 @@ public:
     JubFrame* m_frame = nullptr;
 };
 typedef QSharedPointer<JubRenderProgressCallbackInterface> JubRenderProgressCallbackPtr;
-
-// A label already placed in the frame.
-struct JubPlottedItem {
-    JubTileId m_sourceTile;
-    Int32 m_featureId = 0;
-    QRect m_pixelLocation;
-};
 
 // Whole-frame rendering reports no progress.
 class RenderProgressRenderAllFrames : public JubRenderProgressCallbackInterface {
@@ -466,7 +460,7 @@ public:
     JubViewOptionsPtr m_previousOptions;
     int m_tileSize = 256;
     JubTileIdVectorPtr m_renderTileIds;
-    QVector<JubPlottedItem> m_plottedItems;
+    JubPlottedItems m_plottedItems;
     QHash<JubTileId, JubRenderItemVectorPtr> m_renderItems;
     QQueue<JubTileId> m_cachedTileIds;
     QHash<QString, int> m_framePlottedStrings;

@@ -38,6 +38,7 @@ class JubRenderAssets;
 class JubSounding;
 class JubSoundingTexture;
 class JubTileId;
+class JubPlottedItems;
 class JubVectorObject;
 class JubView;
 class JubViewOptions;
@@ -372,6 +373,12 @@ public:
     // item without placements.
     QRect GetTextCollisionRectangle(QSharedPointer<JubPresentation> presentation,
                                     JubRenderAssets& renderAssets, QTransform tileToFrame, int padding) const;
+    // The same for declutter: null, with hidden set, when a part of the rectangle found without
+    // laying out the label's ink (its laid-out size and where the ink can start) already meets a
+    // box of placed; such a label would meet it with the whole rectangle too.
+    QRect GetTextCollisionRectangle(QSharedPointer<JubPresentation> presentation,
+                                    JubRenderAssets& renderAssets, QTransform tileToFrame, int padding,
+                                    const JubPlottedItems* placed, bool* hidden) const;
     // The item's symbol as an image (station glyph, SVG symbol, file icon or pre-rendered image,
     // the depth drawn over it); null when there is none.
     JubQImagePtr GetIcon(QSharedPointer<JubRenderAssets> renderAssets, int mapRotation, int maxLevel);

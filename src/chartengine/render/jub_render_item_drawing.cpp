@@ -424,11 +424,54 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     return false;
 }
 
+namespace {
+
+// The collision rectangle of a label's box and anchor at pt.
+QRect placeTextBox(const JubTextBox& box, int outline, QPointF pt, int padding) {
+    const QRect rect = box.rectangle.adjusted(-outline, -outline, outline, outline);
+    const JubPixelPoint anchor = box.anchor;
+    const float fx = std::floor((float)pt.x() - anchor.x + rect.left() - padding);
+    const float fy = std::floor((float)pt.y() - anchor.y + rect.top() - padding);
+    // A placement far off the frame (or not a number) covers nothing of it.
+    if (!(std::fabs(fx) < 1e9f && std::fabs(fy) < 1e9f)) return QRect();
+    const int x = (int)fx, y = (int)fy;
+    return QRect(QPoint(x, y), QPoint(x + rect.right() - rect.left() + 2 * padding,
+                                      y + rect.bottom() - rect.top() + 2 * padding));
+}
+
+// The part of placeTextBox's rectangle that a plain text of that laid-out size covers wherever its
+// ink's corner lies: its left within half a line of the pen's start, its top no lower than the
+// ascent and less than half a line above it. A pixel in on each side for float's rounding; null
+// when nothing is sure or the placement lies too far off for float to place it within a pixel.
+QRect textCore(const JubTextBoxCache::StyleSize& size, int anchorX, int anchorY, int grow, QPointF pt) {
+    if (!(std::fabs(pt.x()) < 1e6 && std::fabs(pt.y()) < 1e6)) return QRect();
+    const int ascent = size.ascent, half = (ascent + size.descent) / 2 + 1;
+    const double x = pt.x() - anchorX - grow, y = pt.y() - anchorY - grow;
+    const qint64 left = (qint64)std::floor(x + half) + 1;
+    const qint64 right = (qint64)std::floor(x - half) + size.size.width() - 1 + 2 * grow - 1;
+    const qint64 top = (qint64)std::floor(y - ascent + 2) + 1;
+    const qint64 bottom = (qint64)std::floor(y - ascent - half) + size.size.height() - 1 + 2 * grow - 1;
+    if (left > right || top > bottom) return QRect();
+    return QRect(QPoint((int)left, (int)top), QPoint((int)right, (int)bottom));
+}
+
+}  // namespace
+
 QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> presentation,
                                                JubRenderAssets& renderAssets, QTransform tileToFrame,
                                                int padding) const {
+    return GetTextCollisionRectangle(presentation, renderAssets, tileToFrame, padding, nullptr, nullptr);
+}
+
+QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> presentation,
+                                               JubRenderAssets& renderAssets, QTransform tileToFrame,
+                                               int padding, const JubPlottedItems* placed,
+                                               bool* hidden) const {
+    if (hidden) *hidden = false;
     if (m_positions->isEmpty()) return QRect();
     const QString text = GetText(presentation);
+    const JubTilePointF l = m_positions->constFirst().m_location;
+    const QPointF pt = tileToFrame.map(JubSinglePoint(l.x, l.y));
     JubTextBox box;
     int outline = 0;
     if (m_hasEncText) {
@@ -440,19 +483,32 @@ QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> p
         if (renderAssets.GetTextOutlinePen(m_textStyleIndex)) outline = 1;
         if (!metrics || !presentation || m_textStyleIndex >= presentation->GetTextDefinitionCount())
             return QRect();
-        box = JubTextBoxCache::StyleText(text, metrics, presentation->GetTextDefinition(m_textStyleIndex));
+        const JubTextDefinitionStruct definition = presentation->GetTextDefinition(m_textStyleIndex);
+        // Laying out the ink is half the work: a label whose sure part meets a placed one is
+        // hidden without it (a justification that throws is left to StyleText).
+        const QFontPtr font =
+            placed && hidden && definition.TextJustification <= JubTextJustificationType_Right
+                ? renderAssets.GetFont(m_textStyleIndex)
+                : QFontPtr();
+        if (font) {
+            const JubTextBoxCache::StyleSize size = JubTextBoxCache::StyleTextSize(text, *font, metrics);
+            if (size.boxKnown)
+                return placeTextBox(JubTextBoxCache::BoxOf(size, definition), outline, pt, padding);
+            if (size.plain) {
+                const int anchorX =
+                    JubTextUtils::AnchorX(QRect(QPoint(0, 0), size.size), definition.TextJustification,
+                                          definition.HorizontalOffset);
+                const int anchorY = definition.VerticalOffset - size.halfAscent;
+                const QRect core = textCore(size, anchorX, anchorY, outline + padding, pt);
+                if (!core.isNull() && placed->collides(core)) {
+                    *hidden = true;
+                    return QRect();
+                }
+            }
+        }
+        box = JubTextBoxCache::StyleText(text, metrics, definition);
     }
-    const QRect rect = box.rectangle.adjusted(-outline, -outline, outline, outline);
-    const JubPixelPoint anchor = box.anchor;
-    const JubTilePointF l = m_positions->constFirst().m_location;
-    const QPointF pt = tileToFrame.map(JubSinglePoint(l.x, l.y));
-    const float fx = std::floor((float)pt.x() - anchor.x + rect.left() - padding);
-    const float fy = std::floor((float)pt.y() - anchor.y + rect.top() - padding);
-    // A placement far off the frame (or not a number) covers nothing of it.
-    if (!(std::fabs(fx) < 1e9f && std::fabs(fy) < 1e9f)) return QRect();
-    const int x = (int)fx, y = (int)fy;
-    return QRect(QPoint(x, y), QPoint(x + rect.right() - rect.left() + 2 * padding,
-                                      y + rect.bottom() - rect.top() + 2 * padding));
+    return placeTextBox(box, outline, pt, padding);
 }
 
 JubQImagePtr JubRenderItem::GetIcon(QSharedPointer<JubRenderAssets> renderAssets, int mapRotation,

@@ -1,6 +1,10 @@
 // Render items of a tile as the frame would show them: levels, labels decluttered over the whole
 // frame, texts once per frame or tile when the settings ask, and the items of the last 200 tiles.
 
+#include "chartengine/render/jub_render_item_filter.h"
+
+#include <algorithm>
+
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/render/jub_frame.h"
 #include "chartengine/render/jub_presentation.h"
@@ -22,10 +26,55 @@ JubRenderItemVectorPtr JubFrame::getRenderItems(const JubTileId& tileId, int lay
     return items;
 }
 
-bool JubFrame::plottedItemCollides(JubPlottedItem& candidate) const {
-    for (const JubPlottedItem& plotted : m_plottedItems)
-        if (candidate.m_pixelLocation.intersects(plotted.m_pixelLocation)) return true;
+JubPlottedItems::Span JubPlottedItems::span(const QRect& box) {
+    // QRect::intersects takes a box's corners in either order: its cells are those of both.
+    const qint64 l = std::min(box.left(), box.right()), r = std::max(box.left(), box.right());
+    const qint64 t = std::min(box.top(), box.bottom()), b = std::max(box.top(), box.bottom());
+    return {l >> kCellShift, t >> kCellShift, r >> kCellShift, b >> kCellShift};
+}
+
+void JubPlottedItems::append(const JubPlottedItem& item) {
+    const int index = (int)m_items.size();
+    m_items.push_back(item);
+    const QRect& box = item.m_pixelLocation;
+    if (box.isNull()) return;  // meets nothing
+    const Span s = span(box);
+    if (s.cells() > kMaxCells) {
+        m_large.push_back(index);
+        return;
+    }
+    for (qint64 x = s.x0; x <= s.x1; x++)
+        for (qint64 y = s.y0; y <= s.y1; y++) m_cells[key(x, y)].append(index);
+}
+
+void JubPlottedItems::clear() {
+    m_items.clear();
+    m_cells.clear();
+    m_large.clear();
+}
+
+bool JubPlottedItems::collides(const QRect& box) const {
+    const Span s = span(box);
+    if (s.cells() > kMaxCells) {
+        for (const JubPlottedItem& p : m_items)
+            if (box.intersects(p.m_pixelLocation)) return true;
+        return false;
+    }
+    for (const int i : m_large)
+        if (box.intersects(m_items[(size_t)i].m_pixelLocation)) return true;
+    for (qint64 x = s.x0; x <= s.x1; x++) {
+        for (qint64 y = s.y0; y <= s.y1; y++) {
+            const auto it = m_cells.constFind(key(x, y));
+            if (it == m_cells.constEnd()) continue;
+            for (const int i : *it)
+                if (box.intersects(m_items[(size_t)i].m_pixelLocation)) return true;
+        }
+    }
     return false;
+}
+
+bool JubFrame::plottedItemCollides(JubPlottedItem& candidate) const {
+    return m_plottedItems.collides(candidate.m_pixelLocation);
 }
 
 JubRenderItemVectorPtr JubFrame::FilterRenderItems(const JubTileId& tileId, JubFilePtr tileFile,
@@ -76,10 +125,12 @@ JubRenderItemVectorPtr JubFrame::FilterRenderItems(const JubTileId& tileId, JubF
             if (item.m_hasIcon) margin += 8;
             candidate.m_sourceTile = tileId;
             candidate.m_featureId = item.m_featureId;
+            // Most labels of a busy chart meet one placed before them, often without their ink.
+            bool hidden = false;
             if (assets)
-                candidate.m_pixelLocation =
-                    item.GetTextCollisionRectangle(presentation, *assets, tileToFrame, margin);
-            suppressed = plottedItemCollides(candidate);
+                candidate.m_pixelLocation = item.GetTextCollisionRectangle(presentation, *assets, tileToFrame,
+                                                                           margin, &m_plottedItems, &hidden);
+            suppressed = hidden || plottedItemCollides(candidate);
         }
         if (!suppressed && uniquePerFrame) suppressed = m_framePlottedStrings.contains(text);
         if (!suppressed && uniquePerTile) suppressed = tileStrings.contains(text);

@@ -4,6 +4,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPaintDevice>
+#include <QtGui/QRawFont>
 
 #include "chartengine/render/jub_render_item.h"
 #include "chartengine/render/jub_text_utils.h"
@@ -20,19 +21,21 @@ int placement(byte justification, sbyte horizontalOffset, sbyte verticalOffset) 
 struct StyleKey {
     const QFontMetrics* metrics;
     QString text;
-    int placement;
-    bool operator==(const StyleKey& o) const {
-        return metrics == o.metrics && placement == o.placement && text == o.text;
-    }
+    bool operator==(const StyleKey& o) const { return metrics == o.metrics && text == o.text; }
 };
 
 size_t qHash(const StyleKey& key, size_t seed = 0) {
-    return qHashMulti(seed, (const void*)key.metrics, key.text, key.placement);
+    return qHashMulti(seed, (const void*)key.metrics, key.text);
 }
 
+// A text measured with a style's metrics: its laid-out size first, its ink's corner when asked.
 struct StyleEntry {
     QFontMetricsPtr metrics;  // keeps the key's address from being reused
-    JubTextBox box;
+    QSize size;
+    int ascent = 0, descent = 0, halfAscent = 0;
+    bool cornerKnown = false;
+    QPoint corner;
+    enum { Unknown, Plain, Other } plain = Unknown;
 };
 
 struct OwnStyleKey {
@@ -50,10 +53,22 @@ size_t qHash(const OwnStyleKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.font, key.dpiY, key.text, key.placement);
 }
 
+// The font a style's glyphs come from when no fallback font stands in.
+struct OwnFont {
+    QFontMetricsPtr metrics;  // keeps the key's address from being reused
+    QRawFont font;
+};
+
 struct Boxes {
     QHash<StyleKey, StyleEntry> style;
+    QHash<const QFontMetrics*, OwnFont> ownFonts;
     QHash<OwnStyleKey, JubTextBox> ownStyle;
     int fontGeneration = -1;
+    void clear() {
+        style.clear();
+        ownFonts.clear();
+        ownStyle.clear();
+    }
 };
 
 // Metrics measure otherwise once fonts come or go.
@@ -61,8 +76,7 @@ Boxes& boxes() {
     thread_local Boxes b;
     const int generation = JubTextUtils::FontGeneration();
     if (b.fontGeneration != generation) {
-        b.style.clear();
-        b.ownStyle.clear();
+        b.clear();
         b.fontGeneration = generation;
     }
     return b;
@@ -73,22 +87,80 @@ void makeRoom(Hash& hash) {
     if (hash.size() >= JubTextBoxCache::MaxEntries) hash.clear();
 }
 
+// GetTextRectangle lays the text out in the rectangle of its ink: what it gives is the ink's
+// corner and the laid-out size, which no corner changes (one line or more, no wrapping and no
+// alignment), save where the text holds a choice of shorter forms (U+009C) that must fit it.
+StyleEntry& styleEntry(Boxes& b, const QString& text, const QFontMetricsPtr& metrics) {
+    StyleKey key{metrics.data(), text};
+    if (const auto it = b.style.find(key); it != b.style.end()) return *it;
+    makeRoom(b.style);
+    StyleEntry e;
+    e.metrics = metrics;
+    e.ascent = metrics->ascent();
+    e.descent = metrics->descent();
+    e.halfAscent = e.ascent / 2;
+    if (text.contains(QChar(0x9c))) {
+        const QRect r = JubTextUtils::GetTextRectangle(text, metrics, 0);
+        e.size = r.size();
+        e.corner = r.topLeft();
+        e.cornerKnown = true;
+        e.plain = StyleEntry::Other;
+    } else {
+        e.size = metrics->boundingRect(QRect(), 0, text).size();
+    }
+    return *b.style.insert(std::move(key), std::move(e));
+}
+
+bool plainText(Boxes& b, const QString& text, const QFont& font, const QFontMetricsPtr& metrics) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Printable ASCII and the precomposed Latin letters: no controls, line breaks, marks that
+        // stack on a letter, or shorter forms.
+        if (!((u >= 0x20 && u <= 0x7e) || (u >= 0xa0 && u <= 0x24f))) return false;
+    }
+    auto it = b.ownFonts.find(metrics.data());
+    if (it == b.ownFonts.end()) {
+        makeRoom(b.ownFonts);
+        // Which characters the font has does not depend on the resolution it is measured at.
+        it = b.ownFonts.insert(metrics.data(), OwnFont{metrics, QRawFont::fromFont(font)});
+    }
+    if (!it->font.isValid()) return false;
+    for (const QChar c : text)
+        if (!it->font.supportsCharacter(c)) return false;
+    return true;
+}
+
 }  // namespace
 
 JubTextBox JubTextBoxCache::StyleText(const QString& text, const QFontMetricsPtr& metrics,
                                       const JubTextDefinitionStruct& definition) {
-    Boxes& b = boxes();
-    StyleKey key{
-        metrics.data(), text,
-        placement(definition.TextJustification, definition.HorizontalOffset, definition.VerticalOffset)};
-    if (const auto it = b.style.constFind(key); it != b.style.constEnd()) return it->box;
-    JubTextDefinitionStruct d = definition;
+    StyleEntry& e = styleEntry(boxes(), text, metrics);
+    if (!e.cornerKnown) {
+        e.corner = metrics->boundingRect(text).topLeft();
+        e.cornerKnown = true;
+    }
+    return BoxOf(StyleSize{e.size, false, true, e.corner, e.halfAscent, e.ascent, e.descent}, definition);
+}
+
+JubTextBox JubTextBoxCache::BoxOf(const StyleSize& size, const JubTextDefinitionStruct& definition) {
     JubTextBox box;
-    box.rectangle = JubTextUtils::GetTextRectangle(text, metrics, 0);
-    box.anchor = JubTextUtils::GetTextAnchor(text, box.rectangle, metrics, d);
-    makeRoom(b.style);
-    b.style.insert(std::move(key), StyleEntry{metrics, box});
+    box.rectangle = QRect(size.corner, size.size);
+    // As JubTextUtils::GetTextAnchor.
+    box.anchor.x =
+        JubTextUtils::AnchorX(box.rectangle, definition.TextJustification, definition.HorizontalOffset);
+    box.anchor.y = definition.VerticalOffset - size.halfAscent;
     return box;
+}
+
+JubTextBoxCache::StyleSize JubTextBoxCache::StyleTextSize(const QString& text, const QFont& font,
+                                                          const QFontMetricsPtr& metrics) {
+    Boxes& b = boxes();
+    StyleEntry& e = styleEntry(b, text, metrics);
+    if (e.plain == StyleEntry::Unknown)
+        e.plain = plainText(b, text, font, metrics) ? StyleEntry::Plain : StyleEntry::Other;
+    return StyleSize{e.size,   e.plain == StyleEntry::Plain, e.cornerKnown, e.corner, e.halfAscent, e.ascent,
+                     e.descent};
 }
 
 JubTextBox JubTextBoxCache::OwnStyleText(const QString& text, const RenderTextInfo& info,
@@ -113,13 +185,13 @@ JubTextBox JubTextBoxCache::OwnStyleText(const QString& text, const RenderTextIn
 
 int JubTextBoxCache::Size() {
     const Boxes& b = boxes();
-    return (int)(b.style.size() + b.ownStyle.size());
+    int n = (int)b.ownStyle.size();
+    for (const StyleEntry& e : b.style) n += e.cornerKnown;
+    return n;
 }
 
 void JubTextBoxCache::Clear() {
-    Boxes& b = boxes();
-    b.style.clear();
-    b.ownStyle.clear();
+    boxes().clear();
 }
 
 }  // namespace JubLib

@@ -4,12 +4,14 @@
 // frame, and shaping them costs far more than the rest of the test.
 
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 
 #include "chartengine/files/jub_points.h"
 #include "chartengine/files/jub_presentation_structs.h"
 #include "chartengine/render/jub_render_types.h"
 
+class QFont;
 class QPaintDevice;
 
 namespace JubLib {
@@ -32,6 +34,25 @@ public:
     // "invalid text justification" as the anchor does.
     static JubTextBox StyleText(const QString& text, const QFontMetricsPtr& metrics,
                                 const JubTextDefinitionStruct& definition);
+
+    // What a label of a text style shows of its box before its ink is laid out (half the work of
+    // measuring it): the width and height of StyleText's rectangle, and whether the text is plain,
+    // a single line of Latin letters, digits, signs and spaces all in font itself (no fallback
+    // font lays out part of it), font being what metrics measure. The ink of a plain text starts
+    // within half a line of its pen's start; its top lies no lower than the ascent and less than
+    // half a line above it.
+    struct StyleSize {
+        QSize size;
+        bool plain = false;
+        bool boxKnown = false;  // the ink was laid out too: BoxOf gives StyleText's box
+        QPoint corner;
+        int halfAscent = 0;
+        int ascent = 0, descent = 0;  // the metrics'
+    };
+    static StyleSize StyleTextSize(const QString& text, const QFont& font, const QFontMetricsPtr& metrics);
+    // StyleText's box of a size whose box is known.
+    static JubTextBox BoxOf(const StyleSize& size, const JubTextDefinitionStruct& definition);
+
     // A label with its own style: text measured with the info's font at device's resolution (null:
     // the font's own), anchored by the info's text. The info must have a font.
     static JubTextBox OwnStyleText(const QString& text, const RenderTextInfo& info,
