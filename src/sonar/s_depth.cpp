@@ -582,6 +582,9 @@ void clearPeakZero(BottomTracker2018* t) {
 
 // Watches whether the strongest echo stays put while another one is tracked; a much stronger
 // echo above the tracked one restarts the tracker.
+// How many times the smoothed energy of a deeper steady echo must exceed the locked echo's.
+constexpr U64 kDeeperTakeOver = 20;
+
 U8 peakZeroWatch(const TARGETCANDIDATE* c, const PING_DESCRIPTOR* pPing, BottomTracker2018* t, U8 sel) {
     const U32 P0 = c[0].u32PeakIndex;
     if (!within20Percent(P0, t->u32PeakZeroPeakIndex)) {
@@ -605,6 +608,14 @@ U8 peakZeroWatch(const TARGETCANDIDATE* c, const PING_DESCRIPTOR* pPing, BottomT
         return 0;
     }
     if (samples(pPing) > 2000 && P0 < last && Z > 100 * T) {
+        restartTracker(t);
+        return 0;
+    }
+    // A lock taken on the clutter under the surface (while the bottom lay beyond the ping, say)
+    // would hold it for good, the clutter being in every ping: the rules above only let a
+    // shallower echo take over. A steady echo below the lock window, far stronger than the locked
+    // one, is the bottom; a multiple of it is never that much stronger than the first return.
+    if ((U64)P0 >= (U64)last + last / 5 && Z > kDeeperTakeOver * T) {
         restartTracker(t);
         return 0;
     }
