@@ -303,13 +303,17 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
     if (!bHas(FCC("SCOR")) || nChartScale < 8) return FALSE;
     S32 lat = 0, lon = 0;
     float heading = 0;
-    if (!H_DATABASE_bFetchS32(FCC("ILAT"), &lat) || !H_DATABASE_bFetchS32(FCC("ILON"), &lon) ||
-        !H_DATABASE_bFetchFloat(FCC("IHDG"), &heading))
-        return FALSE;
+    const bool live = H_DATABASE_bFetchS32(FCC("ILAT"), &lat) && H_DATABASE_bFetchS32(FCC("ILON"), &lon) &&
+                      H_DATABASE_bFetchFloat(FCC("IHDG"), &heading);
+    // Without a receiver the chart pane shows the chart around the last known position, as the view
+    // composes it.
+    const bool noReceiver = !live && !H_DATABASE_bFetchU32(FCC("IPFI"), nullptr);
+    if (!live && !(noReceiver && T_CHART_bPositionWithoutReceiver(&lat, &lon))) return FALSE;
+    if (noReceiver) heading = 0;
     NAV_VIEW_INFO& v = c.nvi;
     v.ptBoatMM = {lon, lat};
     float corrected = 0;
-    v.fBoatHeading = H_DATABASE_bFetchFloat(FCC("IHDC"), &corrected) ? corrected : heading;
+    v.fBoatHeading = !noReceiver && H_DATABASE_bFetchFloat(FCC("IHDC"), &corrected) ? corrected : heading;
     BOOLEAN cursor = FALSE;
     S32 clat = 0, clon = 0;
     float ch = 0;

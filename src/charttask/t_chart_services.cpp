@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
+#include "charttask/t_chart_mapchoice.h"
 #include "charttask/t_chart_task.h"
 #include "nav/t_nav_alarm.h"
 #include "runtime/h_database.h"
@@ -107,7 +109,7 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
         if (!s_ReceiverSearch()) vBadSample(GPS_STATE_NO_RECEIVER, No_GPS_Receiver_Connected);
     } else if (fix != 0 && all) {
         if (s_GPSState != GPS_STATE_FIX) {
-            if (s_GPSState != GPS_STATE_NONE) log_me("chart: GPS fix, the note cleared");
+            log_me(s_GPSState != GPS_STATE_NONE ? "chart: GPS fix, the note cleared" : "chart: GPS fix");
             T_NAV_vClearNavUIError();
             s_GPSState = GPS_STATE_FIX;
         }
@@ -120,6 +122,24 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
 
 GPS_STATE T_CHART_eGPSState(void) {
     return s_GPSState;
+}
+
+BOOLEAN T_CHART_bPositionWithoutReceiver(S32* pnLat, S32* pnLon) {
+    for (const auto& keys : {std::pair<FOURCHARID, FOURCHARID>{FCC("ILAT"), FCC("ILON")},
+                             std::pair<FOURCHARID, FOURCHARID>{FCC("SLAT"), FCC("SLON")},
+                             std::pair<FOURCHARID, FOURCHARID>{FCC("SNLT"), FCC("SNLN")}}) {
+        S32 lat = 0, lon = 0;
+        BOOLEAN latValid = FALSE, lonValid = FALSE;
+        if (H_DATABASE_bFetchS32(keys.first, &lat, &latValid) &&
+            H_DATABASE_bFetchS32(keys.second, &lon, &lonValid) && latValid && lonValid &&
+            lat >= -T_CHART_MAX_NORTHING && lat <= T_CHART_MAX_NORTHING && lon >= -kHalfEarthMM &&
+            lon <= kHalfEarthMM) {
+            *pnLat = lat;
+            *pnLon = lon;
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void T_CHART_vSetReceiverSearchHook(BOOLEAN (*pfnSearching)(void)) {

@@ -16,6 +16,10 @@ enum GPS_STATE : U8 {
 // Reads the boat's position and heading and advances the GPS state; FALSE only without "IPFI".
 BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfBoatHeading);
 GPS_STATE T_CHART_eGPSState(void);
+// Where the chart is drawn while no GPS receiver is known ("IPFI" missing): the position when one
+// is there ("ILAT", "ILON"), else the last position a receiver gave ("SLAT", "SLON"), else the
+// unit's default position, where its simulator starts ("SNLT", "SNLN"). FALSE when none is known.
+BOOLEAN T_CHART_bPositionWithoutReceiver(S32* pnLat, S32* pnLon);
 // Whether the unit is still looking for its GPS receiver (the NMEA task's first scan of the
 // receiver's baud rates, T_NMEA_bSearchingForReceiver, handed down by T_NMEA_vRegisterHooks before
 // any task starts). Meanwhile a missing fix indicator is not counted towards "No GPS Receiver

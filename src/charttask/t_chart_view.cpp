@@ -466,10 +466,20 @@ void vDrawPane(BITMAP* pane, WINDOW_SPECIFICATION* ws) {
     U32 orientation = 0;
     S32 scale = 0, lat = 0, lon = 0;
     float heading = 0;
-    if (!H_DATABASE_bFetchU32(FCC("SCOR"), &orientation) || !H_DATABASE_bFetchS32(scaleKey, &scale) ||
-        !T_CHART_bCheckErrorConditions(&lat, &lon, &heading)) {
+    if (!H_DATABASE_bFetchU32(FCC("SCOR"), &orientation) || !H_DATABASE_bFetchS32(scaleKey, &scale)) {
         vFillPane(pane);
         return;
+    }
+    // Without a receiver the pane shows the chart where the boat was last known to be (or the unit's
+    // default place), as it does without a fix, but no boat, track or navigation drawn there: a
+    // blank pane would tell the user nothing, a boat there would tell him something untrue.
+    const bool noReceiver = !T_CHART_bCheckErrorConditions(&lat, &lon, &heading);
+    if (noReceiver) {
+        if (!T_CHART_bPositionWithoutReceiver(&lat, &lon)) {
+            vFillPane(pane);
+            return;
+        }
+        heading = 0;
     }
     v.ptBoatMM = {lon, lat};
     v.fBoatHeading = std::isfinite(heading) ? heading : 0.0f;
@@ -625,14 +635,14 @@ void vDrawPane(BITMAP* pane, WINDOW_SPECIFICATION* ws) {
                                    : s_Flags.bNoChart ? No_Chart
                                                       : nullptr,
                                    s_Flags.bOverzoom ? Overzoom : nullptr);
-    T_NAV_vDrawChartOverlay(&v, !four || focused ? TRUE : FALSE, left ? TRUE : FALSE);
+    if (!noReceiver) T_NAV_vDrawChartOverlay(&v, !four || focused ? TRUE : FALSE, left ? TRUE : FALSE);
     // The bar is a readout of the screen: a course or track line crossing it must leave it readable.
     vDrawBar(p);
 
     // The live map follows the focused pane's centre.
     bool follow = true;
     if (bTwoCharts(view)) follow = (ws->activeWindow == SPLIT_RIGHT_WINDOW) == !left;
-    if (follow) vFollowChartCentre(v.ptOffsetCenterMM);
+    if (follow && !noReceiver) vFollowChartCentre(v.ptOffsetCenterMM);
     if (s_nLiveMapCountdown > 0) s_nLiveMapCountdown--;
 }
 

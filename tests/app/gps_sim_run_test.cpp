@@ -3,8 +3,8 @@
 // view, there with the transducer) drawing the boat once the fix comes, the boat moving between the
 // chart's renders as ZOOM IN asks for them, and the chart cursor's step; with the sample harbour of
 // scripts/run's first run, the first view's chart pane drawing the detailed harbour chart, and no
-// "No GPS Receiver Connected" note while the unit looks for the receiver it then finds. In the ThreadSanitizer tree the unit is that build, which
-// ends at its first report.
+// "No GPS Receiver Connected" note while the unit looks for the receiver it then finds. In the
+// ThreadSanitizer tree the unit is that build, which ends at its first report.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -111,6 +111,8 @@ TEST_F(SimulatedReceiverRun, TheChartComesWithTheFixTheBoatMovesAndTheCursorStep
     // set-up of the first start.
     ASSERT_TRUE(logged("eCurrentView 54,")) << m_log.Text().substr(0, 20000);
     ASSERT_TRUE(leaveQuickSetUp()) << "EXIT leaves the quick set-up\n" << m_log.Tail();
+    // Before the fix the chart is drawn at the unit's default place.
+    ASSERT_TRUE(m_log.WaitEver(tessix_test::kGpsFix, kRunWait)) << m_log.Tail();
     // Each ZOOM IN renders the chart at a new scale around the boat: its position then.
     const std::string rendered = "total rendering time in ms ";
     const std::string render = rendered + "\\d+, scale ([0-9.]+), pos ([-0-9.]+), ([-0-9.]+)";

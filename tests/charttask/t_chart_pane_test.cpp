@@ -150,6 +150,10 @@ protected:
         setS32("ILAT", m.y);
         setS32("ILON", m.x);
         H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 0.0f, P_NORMAL);
+        compose(scale);
+    }
+    // The chart task's render tick and the pane, wherever the settings put the boat.
+    void compose(S32 scale) {
         setS32("SNCS", scale);
         tessix_test::vRunAsTask(CHARTTASK,
                                 [scale] { T_CHART_bBackgroundRender((U32)scale, CHART_TYPE_MAIN, TRUE); });
@@ -360,6 +364,64 @@ TEST_F(ChartPane, TheEngineChartIsDrawnAgainOnceItsImageNoLongerCoversThePane) {
         S32 unused = 0;
         EXPECT_TRUE(lookUp(at, &covered, &unused)) << s.what;
         EXPECT_TRUE(covered) << s.what << ": the pane is not covered";
+    }
+}
+
+// Without a receiver (no fix indicator at all) the pane shows the chart where the boat was last known
+// to be, else at the unit's default place, as the chart task renders it there for the pane: the
+// picture a fix at that place gives, without the boat. Knowing no place, the plain pane.
+TEST_F(ChartPane, WithoutAReceiverThePaneShowsTheChartAtTheLastKnownPlace) {
+    loadBaseMap();
+    constexpr S32 kScale = 24;
+    const double lat = 56.3, lon = -50.4;
+    const POINT place = metres(lat, lon);
+    // The first render is the engine's fast pass, the next its detailed one.
+    draw(lat, lon, kScale);
+    draw(lat, lon, kScale);
+    std::vector<U16> withFix;
+    for (S32 y = 0; y < kHeight; y++)
+        for (S32 x = 0; x < kWidth; x++) withFix.push_back(px(x, y));
+    for (const char* k : {"IPFI", "ILAT", "ILON", "IHDG", "SLAT", "SLON", "SNLT", "SNLN"})
+        H_DATABASE_vDeleteEntry(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]));
+    struct Case {
+        const char* name;
+        const char *latKey, *lonKey;  // where the place is known; none: nowhere
+    };
+    for (const Case& c :
+         {Case{"the last position", "SLAT", "SLON"}, Case{"the default place", "SNLT", "SNLN"},
+          Case{"no place known", nullptr, nullptr}}) {
+        for (const char* k : {"SLAT", "SLON", "SNLT", "SNLN"})
+            H_DATABASE_vDeleteEntry(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]));
+        if (c.latKey) {
+            H_DATABASE_bUpdateEverythingS32(
+                MAKE_FOURCHARID(c.latKey[0], c.latKey[1], c.latKey[2], c.latKey[3]), place.y, P_NORMAL,
+                D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
+            H_DATABASE_bUpdateEverythingS32(
+                MAKE_FOURCHARID(c.lonKey[0], c.lonKey[1], c.lonKey[2], c.lonKey[3]), place.x, P_NORMAL,
+                D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
+        }
+        // Drawn afresh: neither the fix's images nor its saved picture stand in.
+        tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vInvalidateChartImages(); });
+        T_CHART_vResetChartView();
+        compose(kScale);
+        compose(kScale);
+        int compared = 0, same = 0, boat = 0, plain = 0;
+        for (S32 y = 0; y < kHeight; y++)
+            for (S32 x = 0; x < kWidth; x++) {
+                const U16 p = px(x, y), f = withFix[(size_t)y * kWidth + x];
+                plain += p == COLOR_colEntry(T_CHART_BACKGROUND_ENTRY);
+                if (std::abs(x - kWidth / 2) <= 12 && std::abs(y - kHeight / 2) <= 12) boat += p != f;
+                if (bOverlay(x, y)) continue;
+                compared++;
+                same += p == f;
+            }
+        if (!c.latKey) {
+            EXPECT_EQ(plain, kWidth * kHeight) << c.name;
+            continue;
+        }
+        EXPECT_GE(same * 1000, compared * 995) << c.name << ": " << same << " of " << compared;
+        EXPECT_GT(boat, 20) << c.name << ": where the fix put the boat, the chart";
+        EXPECT_LT(plain * 2, kWidth * kHeight) << c.name << ": the chart, not the plain pane";
     }
 }
 

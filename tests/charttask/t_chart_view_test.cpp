@@ -682,14 +682,37 @@ TEST_F(ChartView, AutoZoomSetsTheScaleOfTheSpeed) {
     }
 }
 
+// Without a scale, or without a receiver and any place the boat was known to be, the pane is plain.
 TEST_F(ChartView, WithoutReceiverOrScaleThePaneIsPlain) {
-    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 0, P_NORMAL);
-    H_DATABASE_vDeleteEntry(FCC("IPFI"));
-    G_BMP_vSet(m_page, 0);
+    struct Case {
+        const char* name;
+        std::vector<const char*> gone;
+    };
+    const Case cases[] = {
+        {"no scale", {"SNCS"}},
+        {"no receiver, no place", {"IPFI", "ILAT", "ILON", "SLAT", "SLON", "SNLT", "SNLN"}}};
+    for (const Case& c : cases) {
+        for (const char* k : c.gone) H_DATABASE_vDeleteEntry(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]));
+        G_BMP_vSet(m_page, 0);
+        full();
+        EXPECT_EQ(px(400, 240), COLOR_colEntry(100)) << c.name;
+        EXPECT_EQ(px(0, 0), COLOR_colEntry(100)) << c.name;
+        EXPECT_EQ(px(799, 479), COLOR_colEntry(100)) << c.name;
+        EXPECT_FALSE(composed()) << c.name;
+        setS32("SNCS", 16);
+    }
+}
+
+// Without a receiver the pane is composed where the boat was last known to be.
+TEST_F(ChartView, WithoutAReceiverThePaneIsComposedAtTheLastPosition) {
+    for (const char* k : {"IPFI", "ILAT", "ILON", "IHDG"})
+        H_DATABASE_vDeleteEntry(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]));
+    setS32("SLAT", kLat45);
+    setS32("SLON", kLon10);
+    composed();
     full();
-    EXPECT_EQ(px(400, 240), COLOR_colEntry(100));
-    EXPECT_EQ(px(0, 0), COLOR_colEntry(100));
-    EXPECT_EQ(px(799, 479), COLOR_colEntry(100));
+    EXPECT_TRUE(composed());
+    EXPECT_TRUE(T_CHART_sViewFlags().bLoading) << "the chart's own strings still come";
 }
 
 TEST_F(ChartView, PopupChartWithItsMenuOpenLeavesPanesPlain) {
