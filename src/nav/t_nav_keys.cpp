@@ -510,6 +510,13 @@ void vClearMarkMenu() {
     U_MENU_bUnregisterFloatingMenu(Mark_Menu);
 }
 
+// Says in the log what a mark did, so that whoever drives the unit by its keys can tell a MARK
+// taken from one the view never saw. The name goes only in the narrow languages' form.
+void vLogMark(const char* pcWhat, U16 w, const char* pcName) {
+    log_me("nav: mark: waypoint %u (%s) %s", (unsigned)w, U_WSTRING_bIsUnicodeLanguage() ? "" : pcName,
+           pcWhat);
+}
+
 // Steps 3 and 4 of a mark at a known position.
 void vMarkAt(POINT pt, U16 depth, const char* pcName, U8 icon, bool bCursor) {
     U16 found = T_NAV_nFindWaypointAtPosition(pt, FALSE);
@@ -519,6 +526,7 @@ void vMarkAt(POINT pt, U16 depth, const char* pcName, U8 icon, bool bCursor) {
         vName(found, name);
         L_MUTEX_Unlock(RES_NAV_DATA);
         T_NAV_vSetNavUINote(Waypoint_Exists_Here, name, TRUE);
+        vLogMark("already here", found, name);
         vGood();
         return;
     }
@@ -536,6 +544,7 @@ void vMarkAt(POINT pt, U16 depth, const char* pcName, U8 icon, bool bCursor) {
     const U16 slot = T_NAV_nAddWaypoint(&w, FALSE);
     if (slot == NAV_NO_INDEX) {
         T_NAV_vSetNavUIError(Out_Of_Waypoint_Memory);
+        log_me("nav: mark: refused, no room for a waypoint");
         vBad();
         return;
     }
@@ -546,6 +555,7 @@ void vMarkAt(POINT pt, U16 depth, const char* pcName, U8 icon, bool bCursor) {
                                    slot < MAX_WAYPOINTS ? slot : NAV_NO_INDEX)) {
         T_NAV_bDeleteWaypoint(slot, FALSE);
         T_NAV_vSetNavUIError(Out_Of_Waypoint_Memory);
+        log_me("nav: mark: refused, no room for a waypoint");
         vBad();
         return;
     }
@@ -554,6 +564,7 @@ void vMarkAt(POINT pt, U16 depth, const char* pcName, U8 icon, bool bCursor) {
     vName(slot, name);
     L_MUTEX_Unlock(RES_NAV_DATA);
     T_NAV_vSetNavUINote(Waypoint_Created, name, TRUE);
+    vLogMark("created", slot, name);
     if (bCursor) T_NAV_vUpdateCursorWaypoint(slot);
     vRedraw();
     vGood();

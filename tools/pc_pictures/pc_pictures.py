@@ -24,7 +24,10 @@ import time
 
 KEY_CODES = {"power": 46, "menu": 50, "exit": 30, "view": 28, "zoomin": 106, "zoomout": 103, "mark": 36,
              "goto": 18, "info": 24, "up": 105, "down": 108, "left": 23, "right": 49}
+# The key click sounds for every press the key scan sees, also one the screen shown refuses; where
+# it matters that the right screen took a key, the script waits for what that screen logs instead.
 CLICK = r"buzzer: \d+ Hz"
+MARKED = r"nav: mark: waypoint \d+ \(\w*\) created"
 
 
 class Unit:
@@ -106,13 +109,16 @@ def main():
     work = tempfile.mkdtemp(prefix="tessix-pictures-")
     unit = Unit(build, work)
     try:
+        # The quick set-up of the first start opens over the first view a moment after that view
+        # is up; an EXIT before it is refused, and the set-up would then take the MARK after it.
         unit.wait(r"eCurrentView 54,", timeout=90)
-        unit.press_until("exit", CLICK)  # the quick set-up of the first start
+        unit.wait(r"menu: quick set-up open", timeout=60)
+        unit.press_until("exit", r"menu: quick set-up closed by EXIT")
         unit.shot(os.path.join(out, "pc-first-view.png"), settle=20)
-        unit.press_until("mark", CLICK)
+        unit.press_until("mark", MARKED)
         unit.view(41)
         unit.shot(os.path.join(out, "pc-chart.png"), settle=12)
-        unit.press_until("mark", CLICK)
+        unit.press_until("mark", MARKED)
         unit.view(21)
         unit.shot(os.path.join(out, "pc-sonar.png"), settle=20)
         # MENU twice: the main menu.
