@@ -185,8 +185,13 @@ U64 sceneMs(Sim& s) {
     return now > s.origin ? now - s.origin : 0;
 }
 
+// For tests: a bottom at this depth under the swell, 0 for none.
+std::atomic<float> s_fFlatBottom{0.0f};
+
 double bottomAt(U64 ms) {
     const double t = (double)ms / 1000.0;
+    const float flat = s_fFlatBottom.load();
+    if (flat > 0) return flat + 0.2 * std::sin(2 * kPi * t / 17.0);
     // Under the simulated receiver's boat the harbour's chart gives the depth; its small swell stays.
     float chart;
     if (DD_GPS_SIM_bDepthUnderBoat(&chart) && chart > 0.5f) return chart + 0.2 * std::sin(2 * kPi * t / 17.0);
@@ -475,4 +480,8 @@ void DD_SONAR_SIM_vSetClock(U64 (*pfnMillis)(void)) {
     std::lock_guard<std::mutex> guard(s_sim.lock);
     s_pfnClock = pfnMillis;
     restart(s_sim);
+}
+
+void DD_SONAR_SIM_vSetFlatBottom(float fMetres) {
+    s_fFlatBottom = fMetres > 0 ? fMetres : 0.0f;
 }

@@ -59,3 +59,6 @@ void DD_SONAR_SIM_vSetSeed(U32 u32Seed);
 // For tests and benchmarks: the scene runs on this millisecond clock (none: the runtime's) and
 // replies come without waiting. Restarts the scene time at 0.
 void DD_SONAR_SIM_vSetClock(U64 (*pfnMillis)(void));
+// For tests: the bottom lies at this depth under the swell, as over a flat stretch of the
+// harbour; 0 gives the scene's own bottom back.
+void DD_SONAR_SIM_vSetFlatBottom(float fMetres);

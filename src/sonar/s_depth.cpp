@@ -292,6 +292,7 @@ U32 findCandidates(const PING_DESCRIPTOR* pPing, const Threshold& thr, U32 i, fl
     const U32 p = pPing->u32SamplePeriodMicroSeconds;
     const U32 c = soundSpeed();
     const U32 m4 = feetInSamples(pPing->fDepthOffsetFeet + 4.0f, p, c);
+    const U32 first = i;
     U32 count = 0;
     U32 N = 0, shift = 0, limit = 0, S = 0;
     bool bNewWindow = true;
@@ -345,6 +346,9 @@ U32 findCandidates(const PING_DESCRIPTOR* pPing, const Threshold& thr, U32 i, fl
         if (t.u32PeakIndex <= m4 &&
             !(t.u8RawPeak > 230 || (t.u32PeakIndex < m4 && t.u8RawPeak > 210 && n <= 1499)))
             continue;  // surface clutter: keep scanning with this window
+        // Above the threshold where the search begins: no leading edge, so no echo from below but
+        // the transmit's ring-down and the clutter under the surface running on past the start.
+        if (t.u32StartIndex == first && first > 0) continue;
         bNewWindow = true;
         if (!elongationTestPasses(pPing, t.u32ElongationMicroSeconds, t.u32PeakIndex, p, c)) continue;
         if (!noiseTestPasses(tvg, thr, t.u32StartIndex, t.u32StopIndex)) continue;

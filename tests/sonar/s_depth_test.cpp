@@ -187,7 +187,9 @@ TEST_F(BottomFinder, ShallowSearchStartIsHalvedUnlessTheTransmitterRingsOn) {
         g.addEcho(20, 20, 240);
         if (bRinging) g.raw()[8] = 245;
         g.setTime(1000);
-        EXPECT_EQ(S_DEPTH_u32FindDepth(g.ping(), 30 * kPeriod, 0), (bRinging ? 29u : 19u) * kPeriod);
+        // Halved, the search takes the echo from its leading edge; from sample 30 on it is above
+        // the threshold from the start, the transmitter ringing on, and the bottom below is found.
+        EXPECT_EQ(S_DEPTH_u32FindDepth(g.ping(), 30 * kPeriod, 0), (bRinging ? 525u : 19u) * kPeriod);
     }
 }
 

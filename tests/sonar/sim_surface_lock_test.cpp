@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/dd_sonar_sim.h"
@@ -37,8 +38,11 @@ protected:
         S_TVG_TvgRawSonarSet2DMode(TRUE);
         s_u64NowMs = 0;
         DD_SONAR_SIM_vSetClock(fakeClock);
+        L_QUEUE_Purge(Q_PING);  // descriptors other tests left there
     }
     void TearDown() override {
+        L_QUEUE_Purge(Q_PING);
+        DD_SONAR_SIM_vSetFlatBottom(0);
         DD_SONAR_SIM_vSetClock(nullptr);
         S_TVG_TvgRawSonarSet2DMode(FALSE);
     }
@@ -62,9 +66,8 @@ protected:
                       t_n_ping::REPLY_PING);
             m_ping.d.u32TimeStampMilliSeconds = (U32)s_u64NowMs;
             T_N_PROCESS_vProcessPing(&m_ping.d);
-            PING_DESCRIPTOR* back = nullptr;
-            EXPECT_EQ(L_QUEUE_Get(Q_PING, &back), lsSUCCESS);
-            depths.push_back(back ? back->fDepthMetres : 0);
+            L_QUEUE_Purge(Q_PING);  // the descriptor handed back: it is ours
+            depths.push_back(m_ping.d.fDepthMetres);
         }
         return depths;
     }
@@ -103,6 +106,40 @@ TEST_F(SurfaceLock, TheBottomTakesOverFromTheClutterItsPingsMissed) {
         const U16 range = S_DEPTH_u16SelectDepthRange((U16)last, U_METRES);
         EXPECT_GT(range, DD_SONAR_SIM_fBottomDepth((U64)(to - 1) * kPingMs));
         EXPECT_GE(range, 16);
+    }
+}
+
+// The harbour's shallows: the bottom some 2.5 to 5 m down, the clutter under the surface reaching
+// down to 1.2 to 2.6 m and now and then as strong as a soft bottom's echo, fish between. The clutter
+// runs on from the ring-down past where the search begins (0.6 m): read as an echo there it was
+// the bottom on a third of the pings. Now the depth is the bottom's but for a fish at half its
+// depth now and then, which looks like the first of two returns.
+TEST_F(SurfaceLock, ShallowBottomUnderTheClutterIsFound) {
+    const struct {
+        float fBottom;
+        U32 seed;
+    } cases[] = {{2.5f, 5}, {3.0f, 8}, {3.85f, 9}, {4.3f, 2}, {5.0f, 12}, {5.0f, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fBottom << " m, seed " << c.seed);
+        S_DEPTH_vResetState();
+        s_u64NowMs = 0;
+        DD_SONAR_SIM_vSetSeed(c.seed);
+        DD_SONAR_SIM_vSetFlatBottom(c.fBottom);
+        listenTo(25.0f);
+        const std::vector<float> depths = ping(0, 1500);
+        U32 found = 0, checked = 0, clutter = 0, firstClutter = 0;
+        for (U32 k = 20; k < depths.size(); k++) {
+            const float truth = DD_SONAR_SIM_fBottomDepth((U64)k * kPingMs);
+            checked++;
+            if (std::fabs(depths[k] - truth) <= 0.3f) {
+                found++;
+                continue;
+            }
+            // No depth, or a fish taken for the first return: never the clutter's top.
+            if (depths[k] > 0 && depths[k] <= 1.3f && clutter++ == 0) firstClutter = k;
+        }
+        EXPECT_EQ(clutter, 0u) << "the first at ping " << firstClutter;
+        EXPECT_GE(found, checked * 9 / 10);
     }
 }
 
