@@ -121,9 +121,9 @@ def main():
         unit.press_until("mark", MARKED)
         unit.view(21)
         unit.shot(os.path.join(out, "pc-sonar.png"), settle=20)
-        # MENU twice: the main menu.
+        # MENU twice: the main menu, the second once the view's hot menu is open.
         unit.view(41, key="view")
-        unit.press_until("menu", CLICK)
+        unit.press_until("menu", r"menu: hot menu of view 41 open")
         unit.press_until("menu", CLICK)
         # The menu opens on its Setup tab; three tabs to the left is Nav, whose second line opens
         # the waypoint manager.
