@@ -1,7 +1,12 @@
 // The frame's per-tile render item cache and its label declutter over the whole frame.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "chartengine/render/jub_color_table.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_presentation.h"
+#include "chartengine/render/jub_text_box_cache.h"
 #include "chartengine/tiles/jub_vector_tile.h"
 #include "chartengine/tiles/web_mercator.h"
 #include "fixtures/chart_features.h"
@@ -138,6 +143,62 @@ TEST(RenderItemFilter, DeclutterOverTheFrame) {
     EXPECT_TRUE(f.filter({f.label("Other", 0.3, 0.3)})->isEmpty());
     f.frame.Clear();
     EXPECT_EQ(f.filter({f.label("Other", 0.3, 0.3)})->size(), 1);
+}
+
+// A crowded frame: labels of repeated and distinct texts (plain, overhanging, of other scripts),
+// with and without icons, over one tile, against a declutter that lays out every
+// label whole and checks it against every label placed before it.
+TEST(RenderItemFilter, CrowdedLabelsAsEveryBoxChecked) {
+    FilterChart f;
+    std::mt19937 rng(158);
+    const QStringList names = {"Wreck",      "Buoy 3",       "AVAVA",   "ff",        "_j_",
+                               "\u03a9mega", "\u65e5\u672c", "Pier 12", "\u00c5land"};
+    std::uniform_real_distribution<double> place(0.02, 0.98);
+    QList<JubRenderItem> items;
+    for (int i = 0; i < 400; i++) {
+        const QString text = i % 3 ? QString("Mark %1").arg(i) : names[i / 3 % names.size()];
+        items.append(f.label(text, place(rng), place(rng), i % 7 == 0 ? 2 : 0, i % 2 == 0));
+    }
+    JubTextBoxCache::Clear();
+    const JubRenderItemVectorPtr out = f.filter(items);
+    const int inkLaidOut = JubTextBoxCache::Size();
+
+    const JubPresentationPtr p = f.chart.file->GetPresentation();
+    JubRenderAssets& assets = *f.frame.GetRenderAssetsMap()->at(f.chart.file);
+    const QTransform toFrame = f.frame.m_view->TileToFrame(f.tile);
+    const int maxLevel = f.frame.m_view->MaxLevel();
+    std::vector<QRect> placed;
+    QStringList want;
+    for (const JubRenderItem& item : items) {
+        const JubTextDefinitionStruct d = p->GetTextDefinition(item.m_textStyleIndex);
+        if (maxLevel < d.MinLevel || (d.MaxLevel >= 1 && d.MaxLevel < maxLevel)) {
+            if (item.m_hasIcon) want << "icon";
+            continue;
+        }
+        const int margin =
+            (d.OutlineThickness != 0 && p->ColorTable() && p->ColorTable()->Contains(d.OutlineColorIndex)
+                 ? 1
+                 : 0) +
+            (item.m_hasIcon ? 8 : 0);
+        const QRect box = item.GetTextCollisionRectangle(p, assets, toFrame, margin);
+        bool meets = false;
+        for (const QRect& r : placed) meets = meets || box.intersects(r);
+        if (!meets) {
+            placed.push_back(box);
+            want << item.m_text;
+        } else if (item.m_hasIcon) {
+            want << "icon";
+        }
+    }
+    QStringList got;
+    for (const JubRenderItem& i : *out) got << (i.HasText() ? i.m_text : "icon");
+    EXPECT_EQ(got, want);
+    ASSERT_EQ(f.frame.m_plottedItems.size(), (qsizetype)placed.size());
+    for (size_t i = 0; i < placed.size(); i++)
+        EXPECT_EQ(f.frame.m_plottedItems[(qsizetype)i].m_pixelLocation, placed[i]) << i;
+    // Most labels were hidden before their ink was laid out.
+    EXPECT_GT(placed.size(), 10u);
+    EXPECT_LT(inkLaidOut, 400 / 2);
 }
 
 TEST(RenderItemFilter, EncTextsLoseOnlyThePlainText) {
