@@ -437,6 +437,47 @@ TEST_F(BottomFinder, MuchStrongerEchoAboveTheLockRestartsTheTracker) {
     EXPECT_EQ(t.u32LockCount, 0u);
 }
 
+// Locked on something shallow (the clutter under the surface, taken while the bottom lay beyond
+// short pings), a steady echo below it twenty times stronger is the bottom and restarts the
+// tracker; a weaker one below, a second return, leaves the lock alone.
+TEST_F(BottomFinder, MuchStrongerSteadyEchoBelowTheLockRestartsTheTracker) {
+    const struct {
+        U32 locked, deeper;
+        U64 lockedEnergy, deeperEnergy;
+        bool bRestart;
+    } cases[] = {
+        {32, 256, 10000, 1500000, true},    // clutter at 0.6 m, the bottom at 5 m
+        {100, 130, 10000, 1500000, true},   // just below the lock window
+        {200, 400, 100000, 600000, false},  // the second return of a hard bottom
+        {32, 36, 10000, 1500000, false},    // inside the lock window: the lock's own echo
+    };
+    const PING_DESCRIPTOR ping = plainPing(4000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locked << " then " << c.deeper);
+        BottomTracker2018 t = lockedAt(c.locked);
+        t.u32EnergyTrackedPeak = (U32)c.lockedEnergy;
+        U8 last = 255;
+        for (U32 k = 1; k <= 12 && t.u32PeakHistIndex != 22; k++) {
+            TARGETCANDIDATE cand[2] = {candidate(c.deeper, c.deeperEnergy),
+                                       candidate(c.locked, c.lockedEnergy)};
+            cand[0].u32StartIndex = cand[1].u32StartIndex = 10;  // no refinement
+            cand[0].u32StopIndex = c.deeper + 10;
+            cand[1].u32StopIndex = c.locked + 10;
+            last = S_DEPTH_u8DepthAlgorithmsWindowTest2018(cand, &ping, 2, &t);
+            // The deeper echo has to stay in place for six pings before it counts.
+            if (k < 6) EXPECT_EQ(last, c.deeper < c.locked + c.locked / 5 ? 0 : 1) << k;
+        }
+        if (c.bRestart) {
+            EXPECT_EQ(last, 0);
+            EXPECT_EQ(t.u32PeakHistIndex, 22u);
+            EXPECT_EQ(t.u32LockCount, 14u);
+        } else {
+            EXPECT_NE(t.u32PeakHistIndex, 22u);
+            EXPECT_EQ(t.u32LockCount, 20u);
+        }
+    }
+}
+
 TEST_F(BottomFinder, PeakRefinementFindsTheSteepestRiseOfTheAverage) {
     PingGenerator g(1, 4000);
     g.clear(0);

@@ -1,8 +1,8 @@
 // The simulated coprocessor's 200 kHz replies through the ping split and the process step, with the
 // bottom first beyond the end of short pings and then well inside long ones. The short pings hold
-// nothing but the clutter under the surface, which the bottom finder locks on; once the bottom's
-// echo is in every ping, far stronger than that clutter, the depth must follow the bottom again
-// and the automatic range with it, not stay on a 2 m range over a depth of some 0.6 m.
+// nothing but the clutter under the surface, which the bottom finder locked on for good; once the
+// bottom's echo is in every ping, far stronger than that clutter, the depth must follow the bottom
+// again and the automatic range with it, not stay on a 2 m range over a depth of some 0.6 m.
 
 #include <gtest/gtest.h>
 #include <math.h>
