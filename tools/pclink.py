@@ -56,8 +56,8 @@ def transfer(port, letter, program):
         return 1
     finally:
         os.close(fd)
-    # lrzsz may end before the unit has its last answer, which a pseudo-terminal can lose; the unit
-    # then waits out its time-outs, taking what comes meanwhile: ask until it answers again.
+    # lrzsz flushes the terminal as it exits, which on a pseudo-terminal can lose its last answer;
+    # the unit then takes the next request line as the end of its send: ask until it answers.
     end = time.monotonic() + READY_WAIT
     while request(port, "T") != b"#1234567890\r\n" and time.monotonic() < end:
         pass

@@ -77,6 +77,13 @@ U32 s_nBacklight = DISPLAY_BACKLIGHT_LOW;
 
 SEMA s_waitList[4] = {SEMA_MBOX_PCC, SEMA_PC_CONNECT, 0, 0};
 
+// The PC's line that ended a store download in place of its last acknowledgement: the next
+// request, taken before what the queue holds.
+constexpr U32 kAfterTransferSize = 256;
+U16 s_au16AfterTransfer[kAfterTransferSize];
+U32 s_u32AfterTransfer;
+U32 s_u32AfterTransferAt;
+
 // The warning exists for the first language slot; the second has it empty.
 const char* const kUpgradeWarning[2] = {"Must upgrade software-Vorlane PC", ""};
 
@@ -154,6 +161,8 @@ void sendStore(TRANSMIT_BLOCK_FUNCTION* filler) {
     SEND_STREAM stream = {filler, false};
     if (!U_XMODEM_bTransmit(kPort, buffer, kBlockBytes, fillAndNote, &stream))
         log_me("pcc: navigation download not acknowledged to its end");
+    s_u32AfterTransfer = U_XMODEM_u32TakeLineAfterEnd(s_au16AfterTransfer, kAfterTransferSize);
+    s_u32AfterTransferAt = 0;
     // A transfer that ended early leaves the stream open and the store locked.
     if (!stream.bEnded) T_NAV_DATA_vFillBufferAbandon();
     H_MEMORY_vFree(buffer);
@@ -523,6 +532,15 @@ bool isEnd(U8 ch) {
     return ch == '\r' || ch == '\n';
 }
 
+// The next character of the PC's: what a transfer's end took from the line first, then the queue.
+bool nextElement(U16* pElement) {
+    if (s_u32AfterTransferAt < s_u32AfterTransfer) {
+        *pElement = s_au16AfterTransfer[s_u32AfterTransferAt++];
+        return true;
+    }
+    return L_QUEUE_Get(Q_RECEIVE_UART2, pElement) == 0;
+}
+
 // ---- Mode ---------------------------------------------------------------------------------------
 
 void T_PCC_bSetStatePCConect() {
@@ -642,7 +660,7 @@ void T_PCC_vMain(void) {
         } else if (fired == SEMA_QUEUE_RX2) {
             s_bContinue = TRUE;
             U16 element;
-            while (L_QUEUE_Get(Q_RECEIVE_UART2, &element) == 0) T_PCC_bHandleRX((U8)element);
+            while (nextElement(&element)) T_PCC_bHandleRX((U8)element);
             if (!s_bContinue && s_u32PreviousSystemState != STATE_PC_CONNECT) T_PCC_bExitPCConnectMode();
         }
     }
@@ -847,4 +865,5 @@ void T_PCC_vResetForTest(void) {
     s_eUpdateState = PCC_UPDATE_NONE;
     s_u32NewVersion = 0;
     s_waitList[2] = 0;
+    s_u32AfterTransfer = s_u32AfterTransferAt = 0;
 }

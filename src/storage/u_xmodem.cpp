@@ -21,6 +21,8 @@ enum XMODEM_STAT {
     XMODEM_OK = 9,
     // A block received again because the sender missed our ACK.
     XMODEM_REPEAT = 10,
+    // A line of text where the answer to EOT belongs: the receiver has ended.
+    XMODEM_TEXT = 11,
 };
 
 struct QUEUE_PAIR {
@@ -50,6 +52,18 @@ RECEIVE_BLOCK_FUNCTION* s_pfnReceiveBlock;
 void* s_pParam;
 // The sender's check: CRC-16 (the receiver asked with "C") or the 8-bit sum (it asked with NAK).
 bool s_bCrc;
+// What came instead of the answer to EOT. A receiver's acknowledgement of the end can be lost (a
+// program that flushes its terminal as it exits loses it on a pseudo-terminal) and its peer then
+// talks its own protocol again; kept for the caller when a line end shows that it does.
+constexpr U32 kAfterEndSize = 256;
+U16 s_au16AfterEnd[kAfterEndSize];
+U32 s_u32AfterEnd;
+
+// Keeps an element that came after EOT; true at a line end, which no XMODEM receiver sends.
+bool bKeepAfterEnd(U16 e) {
+    if (s_u32AfterEnd < kAfterEndSize) s_au16AfterEnd[s_u32AfterEnd++] = e;
+    return e == '\r' || e == '\n';
+}
 
 XMODEM_STAT U_XMODEM_eTransmitCharacter(U8 u8Byte) {
     return L_QUEUE_PutWaitTicks(s_queues[s_u8Port].transmit, &u8Byte, XMODEM_CHAR_TIMEOUT) == lsSUCCESS
@@ -65,12 +79,17 @@ U16 U_XMODEM_eReceiveCharacter(TICKS timeout) {
     return kNoElement;
 }
 
-// Empties the receive queue; XMODEM_ABORT when a CAN was among the bytes.
-XMODEM_STAT U_XMODEM_eFlushRX() {
+// Empties the receive queue; XMODEM_ABORT when a CAN was among the bytes. After EOT (bAfterEnd)
+// the bytes are kept, and a line end among them gives XMODEM_TEXT.
+XMODEM_STAT U_XMODEM_eFlushRX(bool bAfterEnd = false) {
     XMODEM_STAT stat = XMODEM_OK;
     U16 element = 0;
-    while (L_QUEUE_Get(s_queues[s_u8Port].receive, &element) == lsSUCCESS)
-        if (element == kCanElement) stat = XMODEM_ABORT;
+    while (L_QUEUE_Get(s_queues[s_u8Port].receive, &element) == lsSUCCESS) {
+        if (element == kCanElement)
+            stat = XMODEM_ABORT;
+        else if (bAfterEnd && bKeepAfterEnd(element) && stat == XMODEM_OK)
+            stat = XMODEM_TEXT;
+    }
     return stat;
 }
 
@@ -84,8 +103,9 @@ void U_XMODEM_vPurge() {
 }
 
 // The answer to a block or to EOT within the gap time-out: ACK gives XMODEM_OK, NAK XMODEM_RETRY
-// at once, CAN XMODEM_ABORT, silence XMODEM_TIMEOUT; other bytes are line noise and passed over.
-XMODEM_STAT U_XMODEM_eFetchAndCompareCharacter() {
+// at once, CAN XMODEM_ABORT, silence XMODEM_TIMEOUT; other bytes are line noise and passed over,
+// except after EOT (bAfterEnd), where they are kept and a line end gives XMODEM_TEXT.
+XMODEM_STAT U_XMODEM_eFetchAndCompareCharacter(bool bAfterEnd = false) {
     const U32 start = H_TICK_u32ReadFreeRunningTimerInSystemTicks();
     for (;;) {
         const U32 spent = H_TICK_u32ElapsedTime(start, H_TICK_u32ReadFreeRunningTimerInSystemTicks());
@@ -95,6 +115,7 @@ XMODEM_STAT U_XMODEM_eFetchAndCompareCharacter() {
         if (e == XMODEM_NAK_BYTE) return XMODEM_RETRY;
         if (e == kCanElement) return XMODEM_ABORT;
         if (e == kNoElement) return XMODEM_TIMEOUT;
+        if (bAfterEnd && bKeepAfterEnd(e)) return XMODEM_TEXT;
     }
 }
 
@@ -142,15 +163,25 @@ XMODEM_STAT U_XMODEM_eTransmitBlock(U8 u8Block, const U8* pu8Data, S32 s32Count)
 }
 
 // EOT until the receiver acknowledges it: again after a NAK (receivers ask for it twice) or the gap
-// time-out, at most ten times.
-XMODEM_STAT U_XMODEM_eCompleteTx() {
+// time-out, at most ten times. A line of text instead ends the wait at once: the receiver has
+// ended, and what its peer says now is not lost to the wait.
+XMODEM_STAT U_XMODEM_eAwaitEnd() {
     for (int attempt = 0; attempt < kAttempts; attempt++) {
-        if (U_XMODEM_eFlushRX() == XMODEM_ABORT) return XMODEM_ABORT;
+        // Before the first EOT the queue holds what is left of the last block's answers.
+        const XMODEM_STAT flushed = U_XMODEM_eFlushRX(attempt > 0);
+        if (flushed != XMODEM_OK) return flushed;
         if (U_XMODEM_eTransmitCharacter(XMODEM_EOT_BYTE) != XMODEM_OK) return XMODEM_ABORT;
-        const XMODEM_STAT answer = U_XMODEM_eFetchAndCompareCharacter();
-        if (answer == XMODEM_OK || answer == XMODEM_ABORT) return answer;
+        const XMODEM_STAT answer = U_XMODEM_eFetchAndCompareCharacter(true);
+        if (answer == XMODEM_OK || answer == XMODEM_ABORT || answer == XMODEM_TEXT) return answer;
     }
     return XMODEM_ABORT;
+}
+
+XMODEM_STAT U_XMODEM_eCompleteTx() {
+    const XMODEM_STAT stat = U_XMODEM_eAwaitEnd();
+    // Without a line what came was line noise.
+    if (stat != XMODEM_TEXT) s_u32AfterEnd = 0;
+    return stat;
 }
 
 // Sends one chunk the caller gave (up to 1024 bytes) as the blocks of the mode; the next block
@@ -344,6 +375,15 @@ XMODEM_STAT U_XMODEM_bReceiveFile(S32 s32BlockSize, S32* ps32Count) {
 
 }  // namespace
 
+U32 U_XMODEM_u32TakeLineAfterEnd(U16* pu16Elements, U32 u32Max) {
+    L_MUTEX_LockWait(RES_XMODEM);
+    const U32 n = pu16Elements ? (s_u32AfterEnd < u32Max ? s_u32AfterEnd : u32Max) : 0;
+    for (U32 i = 0; i < n; i++) pu16Elements[i] = s_au16AfterEnd[i];
+    s_u32AfterEnd = 0;
+    L_MUTEX_Unlock(RES_XMODEM);
+    return n;
+}
+
 void U_XMODEM_vAbortReceive(void) {
     for (int i = 0; i < 8; i++) U_XMODEM_eTransmitCharacter(XMODEM_CAN_BYTE);
 }
@@ -358,6 +398,7 @@ BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes,
     s_pfnTransmitBlock = pfnBlock;
     s_pfnReceiveBlock = nullptr;
     s_pParam = pParam;
+    s_u32AfterEnd = 0;
     U_SERIAL_vSetBinary(u8Port, TRUE);
     const XMODEM_STAT stat = U_XMODEM_bTransmitFile();
     U_SERIAL_vSetBinary(u8Port, FALSE);

@@ -33,9 +33,15 @@ typedef U32 TRANSMIT_BLOCK_FUNCTION(U8* pu8Buffer, void* pParam);
 typedef void RECEIVE_BLOCK_FUNCTION(U32 u32Count, U8* pu8Buffer, void* pParam);
 
 // Sends s32SizeOfBufferBytes bytes of pcBuffer, or with pfnBlock the blocks it fills into
-// pcBuffer (1024 bytes of room). TRUE when the receiver acknowledged the end.
+// pcBuffer (1024 bytes of room). TRUE when the receiver acknowledged the end. A line of text in
+// place of that acknowledgement (a receiver that ended without it reaching us) ends the wait at
+// once, with FALSE; U_XMODEM_u32TakeLineAfterEnd then gives that line.
 BOOLEAN U_XMODEM_bTransmit(U8 u8Port, U8* pcBuffer, S32 s32SizeOfBufferBytes,
                            TRANSMIT_BLOCK_FUNCTION* pfnBlock, void* pParam);
+// The elements that came after the last transmit's EOT up to and with the line end that ended it
+// (none when the end was acknowledged, or failed otherwise): at most u32Max into pu16Elements,
+// handed over once. Their number.
+U32 U_XMODEM_u32TakeLineAfterEnd(U16* pu16Elements, U32 u32Max);
 // Receives into pcBuffer (*ps32SizeOfBufferBytes bytes of room): block after block, or with
 // pfnBlock each block from the start of the buffer, handed over. On return *ps32SizeOfBufferBytes
 // holds the bytes received (with a callback, those of the last block). TRUE when the sender ended

@@ -344,6 +344,37 @@ TEST_F(PcLinkTaskTest, StartedInPcConnectStaysAfterQuit) {
     task.Abandon();
 }
 
+// A store download whose last acknowledgement the unit never gets (rx flushes its terminal as it
+// exits, which on a pseudo-terminal can lose it): the PC's next request is the end of the transfer
+// and is answered, not swallowed by the wait for that acknowledgement.
+TEST_F(PcLinkTaskTest, RequestAfterADownloadWhoseEndWasNotAcknowledged) {
+    set("CCST", STATE_NORMAL_RUN);
+    TaskRunner task(PCCTASK, T_PCC_vMain);
+    ASSERT_TRUE(eventually([] { return U_MAIL_mbxTaskMailbox(FCC("TPCC")) == M_PCCOM; }));
+    send("#");
+    L_SEMA_Signal(SEMA_PC_CONNECT);
+    ASSERT_TRUE(eventually([] { return value("SVPC") == 1u; }));
+    send("e\r");
+    EXPECT_EQ(waitReply(6), "#ACK\n\r");
+    auto take = [] {
+        U8 b = 0;
+        return L_QUEUE_GetWaitTicks(Q_TRANSMIT_UART2, &b, 20000) == 0 ? (int)b : -1;
+    };
+    send("C");
+    // The store's blocks, each acknowledged, up to the end, which is not.
+    for (int start = take(); start != 0x04; start = take()) {
+        ASSERT_EQ(start, 0x02);
+        for (int i = 0; i < 1028; i++) ASSERT_NE(take(), -1);
+        send("\x06");
+    }
+    send("\r#T\r");
+    EXPECT_EQ(waitReply(13), "#1234567890\r\n");
+    send("#Q\r");
+    EXPECT_EQ(waitReply(6), "#ACK\n\r");
+    EXPECT_TRUE(eventually([] { return value("SVPC") == 0u; }));
+    task.Abandon();
+}
+
 // The software download: an image sent by a peer as sx sends it (1024-byte blocks, the last
 // padded with 0x1A), its check, trimming and hand-over.
 class DownloadTest : public PcLinkTest {

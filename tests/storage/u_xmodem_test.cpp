@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "fixtures/test_clock.h"
@@ -197,25 +198,35 @@ TEST_F(XmodemTest, CallbackWithNothingSendsOnlyEot) {
 
 // The end's answer as receivers give it: at once, after more than a second (rx waits for more
 // before it acknowledges), after a stray byte; a receiver that never answers or cancels fails it.
+// A receiver whose ACK was lost (rx flushes its terminal as it exits, which loses it on a
+// pseudo-terminal) is gone, and its PC sends its next request: the sender stops waiting at that
+// line, which it hands on whole, rather than sending EOT into it for ten gap time-outs.
 TEST_F(XmodemTest, EndOfTransmissionAnswers) {
     const struct {
         const char* what;
-        std::vector<int> answer;  // a byte, or -ms of silence
+        std::vector<int> answer;  // a byte, or -ms of silence, or -1: EOT again
         bool ok;
+        std::string line;  // handed on after the end
     } cases[] = {
-        {"ACK", {ACK}, true},
-        {"late ACK", {-1500, ACK}, true},
-        {"stray byte, then ACK", {'C', ACK}, true},
-        {"NAK, then ACK to the second EOT", {NAK, -1, ACK}, true},
-        {"silence", {}, false},
-        {"CAN", {CAN}, false},
+        {"ACK", {ACK}, true, ""},
+        {"late ACK", {-1500, ACK}, true, ""},
+        {"stray byte, then ACK", {'C', ACK}, true, ""},
+        {"NAK, then ACK to the second EOT", {NAK, -1, ACK}, true, ""},
+        {"silence", {}, false, ""},
+        {"CAN", {CAN}, false, ""},
+        {"a request instead of ACK", {'C', '#', 'T', '\r'}, false, "C#T\r"},
+        {"a request after the second EOT", {-1, '#', 'T', '\n'}, false, "#T\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The EOTs a case's sender sent after its peer stopped reading are no part of the next.
+        L_QUEUE_Purge(Q_TRANSMIT_UART2);
+        L_QUEUE_Purge(Q_RECEIVE_UART2);
         TestClock clock;
         Filler filler;  // empty: "C", then EOT at once
         std::vector<U8> buffer(1024);
         BOOLEAN ok = !c.ok;
+        int next = 0;
         run([&] { ok = U_XMODEM_bTransmit(2, buffer.data(), 1024, Filler::fill, &filler); },
             [&] {
                 Peer::put('C');
@@ -229,9 +240,14 @@ TEST_F(XmodemTest, EndOfTransmissionAnswers) {
                         L_CLOCK_Sleep((TICKS)-a);
                 }
                 // What the sender does next, once it has ended.
-                Peer::take(20000);
+                next = Peer::take(20000);
             });
         EXPECT_EQ(ok, c.ok ? TRUE : FALSE);
+        if (!c.line.empty()) EXPECT_EQ(next, -1) << "EOT sent on into the line";
+        U16 kept[16];
+        const U32 n = U_XMODEM_u32TakeLineAfterEnd(kept, 16);
+        EXPECT_EQ(std::string(kept, kept + n), c.line);
+        EXPECT_EQ(U_XMODEM_u32TakeLineAfterEnd(kept, 16), 0u) << "handed on once";
     }
 }
 
