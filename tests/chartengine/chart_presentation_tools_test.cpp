@@ -8,6 +8,7 @@
 
 #include "chart_test_util.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "chart_test_util.h"
 #include "fixtures/chart_records.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_util.h"
 #include "pixel_checks.h"
 

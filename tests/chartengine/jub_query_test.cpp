@@ -297,7 +297,8 @@ TEST(QuilletQuery, IconBytesAgreeWithPil) {
 // the station texts against Python's datetime and % formatting.
 TEST(QuilletQuery, ChartDumpQueryAgreesWithBruteForce) {
     const std::string script = std::string(TESSIX_SOURCE_DIR) + "/tests/chartengine/tools/query_check.py";
-    EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " CHART_GEN_BIN " " CHART_DUMP_BIN).c_str()), 0);
+    EXPECT_EQ(
+        std::system(("/usr/bin/python3 " + script + " " + CHART_GEN_BIN + " " + CHART_DUMP_BIN).c_str()), 0);
 }
 
 // The plain C program and chart_dump query print the same items and day series.

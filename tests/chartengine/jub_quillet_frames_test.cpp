@@ -18,6 +18,7 @@
 #include "chartengine/render/jub_text_box_cache.h"
 #include "chartengine/tiles/web_mercator.h"
 #include "fixtures/chart_frames.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 

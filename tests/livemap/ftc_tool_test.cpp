@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "graphics/g_png.h"
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "graphics/g_png.h"
 #include "livemap_env.h"
 

@@ -16,15 +16,12 @@
 
 #include "fixtures/livemap_cards.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "lakechart/cl_utm.h"
 #include "livemap/u_qmkslwrapper.h"
 #include "runtime/l_log.h"
-
-#ifndef BLANK_TILE_PY
-#define BLANK_TILE_PY ""
-#endif
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "navscreens/castro.h"
 #include "vectorkit/tc_interface.h"
 #include "vectorkit/tc_moon_phase.h"

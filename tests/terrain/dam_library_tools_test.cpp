@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "picture_files.h"

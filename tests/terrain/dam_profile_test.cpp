@@ -11,6 +11,7 @@
 
 #include "dam_fixture.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "terrain/dam_lib.h"
 #include "terrain/dam_query.h"
 

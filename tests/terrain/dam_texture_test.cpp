@@ -13,6 +13,7 @@
 #include "dam_fixture.h"
 #include "fixtures/dam_pictures.h"
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "picture_files.h"
 #include "terrain/dam_cache.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures/run_program.h"
+#include "fixtures/test_paths.h"
 #include "fixtures/test_runtime.h"
 #include "picture_files.h"
 
