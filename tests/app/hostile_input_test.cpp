@@ -86,6 +86,8 @@ protected:
         return false;
     }
 
+    void cardsInAndOut(int first, int last);
+
     TempDir m_root, m_data;
     tessix_test::UnitProcess m_unit{m_root.path(), m_data.path()};
     std::string m_got;
@@ -132,10 +134,10 @@ TEST_F(HostileInput, FactoryTakeoverCannotBeReopenedThroughThePort) {
     EXPECT_EQ(count("inline test: takeover refused"), 2u);
 }
 
-// Fifty lake cards with sparse 8 GiB lists and information files, FIFOs and links to /dev/zero in
-// the places the unit reads, put in and taken out: the unit keeps going, its resident size stays
-// bounded, and each refused file is named in the log.
-TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
+// Lake cards with sparse 8 GiB lists and information files, FIFOs and links to /dev/zero in the
+// places the unit reads, the cards first to last of fifty put in and taken out: the unit keeps going,
+// its resident size stays bounded, and each refused file is named in the log.
+void HostileInput::cardsInAndOut(int first, int last) {
     start();
     ASSERT_TRUE(logged("T_CHART_vEstablishChartTypesInSlots")) << m_unit.log().Tail();
     const long before = residentMB();
@@ -144,7 +146,7 @@ TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
     const std::vector<std::string> files = {"Tkmark/QMminfo.txt",     "Tkmark/lakelist.txt",
                                             "aer/Tkmark/QMminfo.txt", "aer/Tkmark/lakelist.txt",
                                             "lakes/lakelist.txt",     "lakes/0001/grid.txt"};
-    for (int i = 0; i < 50; i++) {
+    for (int i = first; i < last; i++) {
         SCOPED_TRACE(i);
         // Both slots, five cards in each in turn: what one slot's card leaves behind meets the other's.
         const bool second = (i / 5) % 2 == 1;
@@ -207,6 +209,17 @@ TEST_F(HostileInput, FiftyHostileLakeCardsInAndOut) {
     EXPECT_GT(count("refused: a FIFO"), 0u);
     EXPECT_GT(count("refused: a link"), 0u);
     EXPECT_GT(count("refused: of 8589934592 bytes"), 0u);
+}
+
+// Fifty cards in two units: the card and chart tasks pause some seconds for each card, so that fifty
+// in one took half the time a test may run. Each half has cards of both slots, huge set-up records and
+// every hostile kind in every file.
+TEST_F(HostileInput, FiftyHostileLakeCardsInAndOutFirstHalf) {
+    cardsInAndOut(0, 25);
+}
+
+TEST_F(HostileInput, FiftyHostileLakeCardsInAndOutSecondHalf) {
+    cardsInAndOut(25, 50);
 }
 
 }  // namespace

@@ -166,8 +166,9 @@ TEST_F(UserKeys, GoToWhileNavigatingOffersCancelNavigation) {
 
     // Navigating: with the cursor put away, GO TO lists the navigation's own items.
     ASSERT_TRUE(eventually([] { return keyValue("CMNU", NO_MENU) == NO_MENU; }, kKeysWait));
-    if (keyValue("ICAC", FALSE))
+    if (keyValue("ICAC", FALSE)) {
         ASSERT_TRUE(pressUntil(DKEY_EXIT, [] { return keyValue("ICAC", FALSE) == FALSE; }));
+    }
     ASSERT_TRUE(pressUntil(DKEY_GOTO, [] { return shows(Nav_Data); }));
     const std::vector<MENU_TEXT> r = rows();
     for (MENU_TEXT item : {Nav_Data, Cancel_Navigation, Reset_XTE})

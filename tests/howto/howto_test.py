@@ -1416,7 +1416,9 @@ def case_livemap_card_unit(co, blocks):
     co.sample_harbour()
     co.first_run()
     co.shell(cardgen)
-    unit, feed = chart_run(co, setting, run, feed=fix)
+    # The card takes the logs over from the internal storage, and the unit says so in a confirmation
+    # over the chart view some seconds after it came.
+    unit, feed = chart_run(co, setting, run, feed=fix, through_views=True)
     unit.wait_log(r"U_SOCIALDATAMNG_s32ScanSocialData: 3 shared tiles", timeout=30)
     unit.wait_log(r"active log path is \S*/mnt/mmc0/qzdata/actvelog\.qzu", timeout=10)
     expect(not [n for n in os.listdir(co.path("var/root/dev/mmcblk0")) if n.endswith(".zip")],
@@ -1814,10 +1816,11 @@ def fresh_shot(co, name, since):
     return co.path(name)
 
 
-def chart_run(co, setting, run, feed=None, fix=None):
+def chart_run(co, setting, run, feed=None, fix=None, through_views=False):
     """The unit started as the block's run line (no simulated receiver) with the view "SVEW" chooses
     and a fix fed, by the guide's feed block or at the position given, past the quick set-up of a
-    first start and in that view."""
+    first start and in that view; through_views: EXIT pressed on through the views until the chosen
+    one is back, which answers a confirmation that comes over the view meanwhile."""
     co.shell(setting)
     expect(run == "TESSIX_GPS= TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run", run)
     unit = co.start(env={"TESSIX_SCREENSHOT": co.path("var/screen.png")})
@@ -1833,24 +1836,44 @@ def chart_run(co, setting, run, feed=None, fix=None):
         feed = "while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5"
     feed = co.shell(feed, background=True)
     view = setting.split()[-1]
-    # The chosen view comes with the fix, under the quick set-up of a first start. EXIT leaves the
-    # quick set-up; once the view key has it (its first change is the start's), EXIT steps through
-    # the views, so it is pressed until the view key has taken one and the chosen one is back.
+
+    def views():
+        return re.findall(r"(VIEWKEYTASK|VIEWTASK) \S+ update CVEW to (\d+)", unit.log())
+    # The chosen view comes with the fix, under the quick set-up of a first start, which opens once
+    # EXIT has accepted the chart disclaimer and before the unit runs. EXIT, pressed until the unit
+    # says it closed the quick set-up, leaves that view.
+    opened, closed = r"menu: quick set-up open", r"menu: quick set-up closed by EXIT"
+    unit.press_until("exit", rf"{opened}|{UNIT_RUNS}", timeout=5, tries=10, what="EXIT on the chart disclaimer")
+    if re.search(opened, unit.log()) and not through_views:
+        if not re.search(closed, unit.log()):
+            unit.press_until("exit", closed, timeout=5, tries=10, what="EXIT on the quick set-up")
+        if co.eventually(lambda: views() and views()[-1][1] == view, timeout=10):
+            return unit, feed
+    # Without the quick set-up, after a press the view key took, or through the views: EXIT steps
+    # through the views once the view key has them (its first change is the start's), so it is
+    # pressed until the view key has taken one and the chosen one is back.
     for _ in range(25):
-        views = re.findall(r"(VIEWKEYTASK|VIEWTASK) \S+ update CVEW to (\d+)", unit.log())
-        if [task for task, _ in views].count("VIEWKEYTASK") > 1 and views[-1][1] == view:
+        found = views()
+        if [task for task, _ in found].count("VIEWKEYTASK") > 1 and found[-1][1] == view:
             return unit, feed
         unit.key("exit")
         time.sleep(2.5)
     raise Failure(f"EXIT did not come back to the view {view}")
 
 
-def case_chart_panes(co, blocks):
+def chart_panes_start(co, blocks):
+    """The card and settings of the guide's chart overlays after a first run: the setting, the run
+    line and the fix feed. Each of the cases of those overlays starts from here, in a unit of its own."""
     block, fix = blocks
     card, card2, setting, run = block.split("\n")
     co.sample_harbour()
     co.shell(card + "\n" + card2)
     co.first_run()
+    return setting, run, fix
+
+
+def case_chart_panes(co, blocks):
+    setting, run, fix = chart_panes_start(co, blocks)
     # Chart plus chart: land and a scale bar in both panes; ZOOM IN changes the focused (right) pane in
     # the next screenshots and leaves the other as it was.
     unit, feed = chart_run(co, setting, run, feed=fix)
@@ -1871,9 +1894,14 @@ def case_chart_panes(co, blocks):
     expect(seen["left"], "ZOOM IN changed the left pane")
     unit.interrupt()
     co.stop(feed)
+
+
+def case_chart_panes_sky(co, blocks):
+    setting, run, fix = chart_panes_start(co, blocks)
     # The sky view: the sky band with the compass ribbon at the top, the land beside the course below
     # it at the first scale, the boat resting.
     unit, feed = chart_run(co, setting.replace("SVEW 47", "SVEW 45"), run, feed=fix)
+    seen = {}
 
     def sky():
         seen.update(pictures(fresh_shot(co, "sky.png", time.time() - 0.5)))
@@ -1881,10 +1909,15 @@ def case_chart_panes(co, blocks):
     expect(co.eventually(sky, timeout=60), f"no sky view with land below the sky: {seen}")
     unit.interrupt()
     co.stop(feed)
+
+
+def case_chart_panes_offset(co, blocks):
+    setting, run, _ = chart_panes_start(co, blocks)
     # A chart offset stored for the next start and a fix far from the card's chart: both panes show
     # "Map Offset Active" over "No Chart" (two boxes a line high, the first the wider) over the grid.
     co.shell(setting.replace("SVEW 47", "SCON 3000 SCOT -2000"))
     unit, feed = chart_run(co, setting, run, fix=("4500.000,N", "01000.000,E"))
+    seen = {}
 
     def strings():
         seen.update(pictures(fresh_shot(co, "status.png", time.time() - 0.5)))
@@ -1893,6 +1926,7 @@ def case_chart_panes(co, blocks):
     for (first, rows), (second, rows2) in seen["status"]:
         expect(rows == rows2 > 10 and first > second + 40, f"not offset over no chart: {seen['status']}")
     unit.interrupt()
+    co.stop(feed)
 
 
 # Colours of the chart pane of a chart view (below the status strings, left of nothing): how many
@@ -1928,28 +1962,34 @@ def pane_colours(path, wanted):
 ENGINE_LAND, VECTOR_LAND, LAKE_LAND, LAKE_OUTSIDE = (206, 186, 123), (255, 255, 173), (181, 166, 99), (66, 65, 66)
 
 
+HARBOUR_SETTING = "TESSIX_CWD=$PWD/var/data build/release/tools/set_setting SVEW 41"
+HARBOUR_RUN = "TESSIX_GPS= TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run"
+HARBOUR_COLOURS = {"engine": ENGINE_LAND, "vector": VECTOR_LAND, "lake": LAKE_LAND, "outside": LAKE_OUTSIDE}
+
+
+def pane_shows(co, seen, test):
+    """A check for co.eventually: the chart pane of a fresh screenshot passes test (its colours,
+    kept in seen)."""
+    def check():
+        seen.update(pane_colours(fresh_shot(co, "pane.png", time.time() - 0.5), HARBOUR_COLOURS))
+        return test(seen)
+    return check
+
+
 def case_harbour_cards(co, blocks):
-    vector, out, lake, fed = blocks
+    vector, out, lake, _ = blocks
     # The harbour as the first scripts/run writes it; then the boat in it by a fed fix, in the chart
     # view, as the cases that feed fixes do (TESSIX_GPS=).
     co.sample_harbour()
     co.first_run()
-    setting = "TESSIX_CWD=$PWD/var/data build/release/tools/set_setting SVEW 41"
-    run = "TESSIX_GPS= TESSIX_DISPLAY=none TESSIX_SCREENSHOT=$PWD/var/screen.png scripts/run"
-    unit, feed = chart_run(co, setting, run, fix=("6006.720,N", "02448.000,E"))
-    colours = {"engine": ENGINE_LAND, "vector": VECTOR_LAND, "lake": LAKE_LAND, "outside": LAKE_OUTSIDE}
+    unit, feed = chart_run(co, HARBOUR_SETTING, HARBOUR_RUN, fix=("6006.720,N", "02448.000,E"))
     seen = {}
-
-    def shows(test):
-        def check():
-            seen.update(pane_colours(fresh_shot(co, "pane.png", time.time() - 0.5), colours))
-            return test(seen)
-        return check
-    expect(co.eventually(shows(lambda c: c["engine"] > 1000), timeout=60), f"no engine chart at the start: {seen}")
+    expect(co.eventually(pane_shows(co, seen, lambda c: c["engine"] > 1000), timeout=60),
+           f"no engine chart at the start: {seen}")
     mark = len(unit.log())
     co.shell(vector)
     unit.wait_log(r"vector chart card 0: HELSINKI", after=mark)
-    expect(co.eventually(shows(lambda c: c["vector"] > 2000 and c["engine"] < 100), timeout=60),
+    expect(co.eventually(pane_shows(co, seen, lambda c: c["vector"] > 2000 and c["engine"] < 100), timeout=60),
            f"the vector chart card is not in the chart pane: {seen}")
     mark = len(unit.log())
     co.shell(out)
@@ -1958,11 +1998,18 @@ def case_harbour_cards(co, blocks):
     co.shell(lake)
     unit.wait_log(r"update CSL0 4", after=mark)
     # Off the lake the library's background, never a white pane.
-    expect(co.eventually(shows(lambda c: c["outside"] > 100000), timeout=60),
+    expect(co.eventually(pane_shows(co, seen, lambda c: c["outside"] > 100000), timeout=60),
            f"the lake card's background is not in the chart pane: {seen}")
     unit.interrupt()
     co.stop(feed)
-    # On the lake, as the guide's fix puts the boat there.
+
+
+def case_harbour_cards_lake(co, blocks):
+    _, _, lake, fed = blocks
+    # The lake card in its slot, and the boat on the lake as the guide's fix puts it there.
+    co.sample_harbour()
+    co.first_run()
+    co.shell(lake)
     printf, start, loop = fed.split(" > var/fix.nmea\n")[0], *fed.split(" > var/fix.nmea\n")[1].split("\n")
     expect(start == "TESSIX_GPS= scripts/run &" and loop == "while sleep 1; do cat var/fix.nmea; done > var/root/dev/ttyO5",
            fed)
@@ -1973,19 +2020,28 @@ def case_harbour_cards(co, blocks):
         body, _, check = line[1:].partition("*")
         expect(int(check, 16) == _checksum(body.encode()), f"bad checksum: {line}")
     fields = sentences[0].split(",")
-    unit, feed = chart_run(co, setting, run, fix=(",".join(fields[3:5]), ",".join(fields[5:7])))
-    expect(co.eventually(shows(lambda c: c["lake"] > 5000 and c["shades"] >= 3 and c["outside"] < 1000), timeout=60),
+    unit, feed = chart_run(co, HARBOUR_SETTING, HARBOUR_RUN, fix=(",".join(fields[3:5]), ",".join(fields[5:7])))
+    seen = {}
+    expect(co.eventually(pane_shows(co, seen, lambda c: c["lake"] > 5000 and c["shades"] >= 3 and c["outside"] < 1000),
+                         timeout=60),
            f"the lake is not in the chart pane: {seen}")
     unit.interrupt()
     co.stop(feed)
 
 
-def case_sky_3d(co, blocks):
+def sky_3d_start(co, blocks):
+    """The card, its chart and dataset of the guide's 3D view after a first run: the setting, the run
+    line and the fix feed; each case of the view starts from here in a unit of its own."""
     block, fix = blocks
     card, chart, dataset, setting, run = block.split("\n")
     co.sample_harbour()
     co.shell("\n".join((card, chart, dataset)))
     co.first_run()
+    return setting, run, fix
+
+
+def case_sky_3d(co, blocks):
+    setting, run, fix = sky_3d_start(co, blocks)
     # Inside the dataset: under the sky band the relief, partly blue by depth, where the highway view
     # is plain white.
     unit, feed = chart_run(co, setting, run, feed=fix)
@@ -1997,14 +2053,20 @@ def case_sky_3d(co, blocks):
     expect(co.eventually(relief, timeout=90), f"no 3D relief below the sky: {seen}")
     unit.interrupt()
     co.stop(feed)
-    # Away from the dataset: the highway view again.
+
+
+def case_sky_3d_highway(co, blocks):
+    setting, run, _ = sky_3d_start(co, blocks)
+    # Away from the dataset: the highway view.
     unit, feed = chart_run(co, setting, run, fix=("4600.000,N", "00431.692,E"))
+    seen = {}
 
     def highway():
         seen.update(pictures(fresh_shot(co, "highway.png", time.time() - 0.5)))
         return seen["sky_top"] > 0.8 and seen["sky_below"] < 0.1
     expect(co.eventually(highway, timeout=60), f"no highway view outside the dataset: {seen}")
     unit.interrupt()
+    co.stop(feed)
 
 
 def case_inline_station(co, blocks):
@@ -2070,11 +2132,19 @@ CASES = {
                    case_chart_info),
     "chart_panes": ([("Chart overlays", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"), ("Chart overlays", "printf")],
                     case_chart_panes),
+    "chart_panes_sky": ([("Chart overlays", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"),
+                         ("Chart overlays", "printf")], case_chart_panes_sky),
+    "chart_panes_offset": ([("Chart overlays", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"),
+                            ("Chart overlays", "printf")], case_chart_panes_offset),
     "pilot_book": ([("Pilot book", "mkdir -p var/root/dev/mmcblk0")], case_pilot_book),
     "harbour_cards": ([("The sample harbour's cards", "cp -r var/root/cards/helsinki"),
                        ("The sample harbour's cards", "rm -r var/root/dev/mmcblk0"),
                        ("The sample harbour's cards", "cp -r var/root/cards/lohja"),
                        ("The sample harbour's cards", "printf")], case_harbour_cards),
+    "harbour_cards_lake": ([("The sample harbour's cards", "cp -r var/root/cards/helsinki"),
+                            ("The sample harbour's cards", "rm -r var/root/dev/mmcblk0"),
+                            ("The sample harbour's cards", "cp -r var/root/cards/lohja"),
+                            ("The sample harbour's cards", "printf")], case_harbour_cards_lake),
     "card_kinds": ([("Card kinds and the map source", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS")],
                    case_card_kinds),
     "shop_demonstration": ([("Shop demonstration and snapshots", "TESSIX_SONAR=")], case_shop_demonstration),
@@ -2118,6 +2188,8 @@ CASES = {
     "terrain_pictures": ([("3D bathymetry datasets", "mkdir -p var/terrain/card")], case_terrain_pictures),
     "sky_3d": ([("The 3D chart view", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"), ("The 3D chart view", "printf")],
                case_sky_3d),
+    "sky_3d_highway": ([("The 3D chart view", "mkdir -p var/root/dev/mmcblk0/DEVEDIRO/CHARTS"),
+                        ("The 3D chart view", "printf")], case_sky_3d_highway),
     "lake_card_slots": ([("Lake chart cards", "/usr/bin/python3 tools/lakecard_gen/lakecard_gen.py slot")],
                         case_lake_card_slots),
     "vkit_tools": ([("Vector chart databases", "mkdir -p var/vkit")], case_vkit_tools),
@@ -2154,8 +2226,10 @@ CASES = {
 
 # Programs a case runs besides tessix and set_setting.
 EXTRA_PROGRAMS = {"sonar_tools": ["tools/tx_block", "tools/sonar_chain"],
-                  "sky_3d": ["tools/terrain_gen", "tools/harbour_gen"], "chart_panes": ["tools/harbour_gen"],
-                  "harbour_cards": ["tools/harbour_gen"],
+                  "sky_3d": ["tools/terrain_gen", "tools/harbour_gen"],
+                  "sky_3d_highway": ["tools/terrain_gen", "tools/harbour_gen"], "chart_panes": ["tools/harbour_gen"],
+                  "chart_panes_sky": ["tools/harbour_gen"], "chart_panes_offset": ["tools/harbour_gen"],
+                  "harbour_cards": ["tools/harbour_gen"], "harbour_cards_lake": ["tools/harbour_gen"],
                   "chart_tools": ["tools/chart_gen", "tools/chart_dump"],
                   "chart_views": ["tools/chart_dump"],
                   "chart_features": ["tools/chart_gen", "tools/chart_dump"],
