@@ -1877,11 +1877,19 @@ def case_chart_panes(co, blocks):
     # Chart plus chart: land and a scale bar in both panes; ZOOM IN changes the focused (right) pane in
     # the next screenshots and leaves the other as it was.
     unit, feed = chart_run(co, setting, run, feed=fix)
-    seen = {}
+    seen, shots, steady = {}, [], []
 
     def both_drawn():
-        seen.update(pictures(fresh_shot(co, "before.png", time.time() - 0.5)))
-        return min(seen["land"]) > 500 and min(seen["bar_label"]) > 50
+        # Drawn, and the left pane as in the last two screenshots: the readouts beside the scale bar
+        # gain a row a few seconds after the fix (the speed), and the bar moves up with them.
+        shots.append(fresh_shot(co, f"before{len(shots)}.png", time.time() - 0.5))
+        shot = shots[-1]
+        seen.update(pictures(shot, steady[-1] if steady else None))
+        steady[:] = (steady + [shot])[-3:] if seen["left"] is not False else [shot]
+        if len(steady) < 3 or min(seen["land"]) <= 500 or min(seen["bar_label"]) <= 50:
+            return False
+        shutil.copy(shot, co.path("before.png"))
+        return True
     expect(co.eventually(both_drawn, timeout=40), f"chart plus chart not drawn: {seen}")
     expect(seen["status"] == [[], []], f"strings over a chart without offset: {seen['status']}")
     mark = time.time()
