@@ -353,23 +353,33 @@ void T_VIEW_vRegisterLayer(MSG_REGISTER_LAYER* pMsg) {
     if (!inserted) H_MEMORY_vFree(item);
     if (awaited) {
         // Another task may have chosen a view whose notice has not come yet (a PC announcing itself
-        // as the system state brings the chart views): the newer choice stands.
+        // as the system state brings the chart views): the newer choice stands. The look and the
+        // write are one step under the database's hold, or a choice written between them (the PC's
+        // page) would be overwritten and its notice then find this view stored.
         S32 stored = layer;
         bool meanwhile;
         {
             std::lock_guard<std::mutex> g(s_currentLock);
+            H_DATABASE_Hold hold;
             meanwhile = H_DATABASE_bFetchS32(FCC("CVEW"), &stored) && stored != s_eCurrentLayer.load() &&
                         stored != (S32)layer;
-            if (meanwhile) s_eCurrentLayer = stored;
+            if (meanwhile) {
+                s_eCurrentLayer = stored;
+            } else {
+                H_DATABASE_bUpdateValueS32(FCC("CVEW"), layer, P_NORMAL);
+                s_eCurrentLayer = layer;
+            }
         }
         if (meanwhile) {
             log_me("[%d]%s: view %d chosen meanwhile", __LINE__, "T_VIEW_vRegisterLayer", (int)stored);
             T_VIEW_vForgetAwaitedView();
             applyView((LAYER_ID)stored);
         } else {
+            // The awaited view, shown, stays awaited (T_VIEW_vWriteCurrentView).
             log_me("[%d]%s: view %d registered, shown as chosen", __LINE__, "T_VIEW_vRegisterLayer",
                    (int)layer);
-            switchView(layer);
+            log_me("[%d]%s: update CVEW to %d", __LINE__, "T_VIEW_vSetBackgroundLayer", (int)layer);
+            applyView(layer);
         }
     }
 }

@@ -201,7 +201,10 @@ TEST_F(WholePage, ThePcConnectPageIsDrawnWholeOverAnOpenMenu) {
         120000);
     close(pc);
     ASSERT_TRUE(connected);
-    ASSERT_TRUE(eventually([] { return T_VIEW_eCurrentLayer() == PC_CONNECT_VIEW; }, 20000));
+    ASSERT_TRUE(eventually([] { return T_VIEW_eCurrentLayer() == PC_CONNECT_VIEW; }, 20000))
+        << "CVEW " << fetch("CVEW") << ", view " << T_VIEW_eCurrentLayer() << ", the PC's page "
+        << (T_VIEW_bIsLayerActive(PC_CONNECT_VIEW) ? "registered" : "not registered") << ", state "
+        << fetch("CCST");
     EXPECT_TRUE(eventually([] { return fetch("CMNU") == NO_MENU; }, 20000)) << "menu " << fetch("CMNU");
     const COLOR white = COLOR_colEntry(35);
     size_t stray = 0;
