@@ -16,7 +16,9 @@
 
 namespace {
 
-BOOLEAN s_bChirpConfigMenuRegistered = FALSE;
+// Set by the ping task (a transducer enabled) and the history task (the colour settings): each
+// change is claimed by one of them.
+std::atomic<BOOLEAN> s_bChirpConfigMenuRegistered{FALSE};
 // Set by the ping task, read by the history task when it sets up its beam selector.
 std::atomic<BOOLEAN> s_bChirpMenusRegistered{FALSE};
 
@@ -220,7 +222,7 @@ void vMenuChirpConfig(BOOLEAN bEnable) {
     log_me("[%d]%s: bChirpCapable2D %d, bChirpCapableWK %d, bChirpCapableVK %d\n", __LINE__, __func__,
            (int)b2D, (int)bWK, (int)bVK);
     if (bEnable && S_TRANSDUCER_u32InterferenceRejection() == 0 && (b2D || bWK || bVK)) {
-        if (s_bChirpConfigMenuRegistered) return;
+        if (s_bChirpConfigMenuRegistered.exchange(TRUE)) return;
         log_me("[%d]%s: setup config config menu\n", __LINE__, __func__);
         U_MENU_bRegisterMainSubMenu(Sonar_CHIRP_Configuration, Setup, MENU_CHIRP_CONFIG, kChirpConfiguration,
                                     kChirpConfiguration, nullptr, 1, M_ADVANCED);
@@ -230,10 +232,9 @@ void vMenuChirpConfig(BOOLEAN bEnable) {
         U_MENU_bRegisterSubMenuActionMenu(Sonar_Local_CHIRP_Configuration_Reset, Sonar_CHIRP_Configuration,
                                           nullptr, MENU_LOCAL_CHIRP_CONFIG_RESET,
                                           S_TRANSDUCER_vChirpConfigReset, FALSE, M_ADVANCED);
-        s_bChirpConfigMenuRegistered = TRUE;
         return;
     }
-    if (!s_bChirpConfigMenuRegistered) return;
+    if (!s_bChirpConfigMenuRegistered.exchange(FALSE)) return;
     log_me("[%d]%s: tear down config config menu", __LINE__, __func__);
     if (S_MENU_u32Get(FCC("CMNU")) != NO_MENU && T_MENU_aGetActiveMenuTitle() == Sonar_CHIRP_Configuration)
         U_MENU_vClearMenus();
@@ -247,7 +248,6 @@ void vMenuChirpConfig(BOOLEAN bEnable) {
     removeVKSpectrum();
     U_MENU_bUnregisterSubMenuItem(Sonar_CHIRP_Configuration, Sonar_Local_CHIRP_Configuration_Reset);
     U_MENU_bUnregisterMainMenuItem(Sonar_CHIRP_Configuration, Setup);
-    s_bChirpConfigMenuRegistered = FALSE;
 }
 
 void S_TRANSDUCER_vUpdateChirpConfigMenu(void) {
