@@ -53,7 +53,8 @@ void vSetCustom(COLOR c) {
 
 // The outline of a tile, its edges clipped to the visible region like the shore lines.
 void vTileOutline(NAV_VIEW_INFO* v, const BOX_BOUNDS& t) {
-    const S32 xs[4] = {t.s32West, t.s32East, t.s32East, t.s32West}, ys[4] = {t.s32South, t.s32South, t.s32North, t.s32North};
+    const S32 xs[4] = {t.s32West, t.s32East, t.s32East, t.s32West},
+              ys[4] = {t.s32South, t.s32South, t.s32North, t.s32North};
     POINT rel[4];
     for (int i = 0; i < 4; i++)
         rel[i] = {(S32)T_CHART_s64WrapX((S64)xs[i] - v->ptOffsetCenterMM.x),
@@ -94,8 +95,9 @@ bool bChooseMap(NAV_VIEW_INFO* v, MAPCONTEXT2* m) {
     if (!T_CHART_bChartsAreLoaded() || v->nChartScale < kMinScale) return false;
     T_CHART_vInitializeMapContext(m, kMapWidth, kMapHeight);
     POINT centre = v->ptOffsetCenterMM;
-    const ERRORCODE rc = T_CHART_eChooseView(CHART_FILETYPE_ZV1, v->nChartScale - 2, &centre, m, &v->ptCenterRel,
-                                             kMapOverzoom, nullptr, nullptr, TRUE, v->bOldEyes);
+    const ERRORCODE rc =
+        T_CHART_eChooseView(CHART_FILETYPE_ZV1, v->nChartScale - 2, &centre, m, &v->ptCenterRel, kMapOverzoom,
+                            nullptr, nullptr, TRUE, v->bOldEyes);
     return rc == CH2_SUCCESS && m->sMapHeader.slResolutionX != 0 && m->sMapHeader.slResolutionY != 0;
 }
 
@@ -139,16 +141,22 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
     if (!T_CHART_bPaneOf(pBitmap, psWindowSpec, &pane)) return;
     S32 scale = 0, lat = 0, lon = 0;
     float heading = 0;
-    if (T_CHART_bHasChartInPopupWindow() || !H_DATABASE_bFetchS32(FCC("SNBS"), &scale) ||
-        !T_CHART_bCheckErrorConditions(&lat, &lon, &heading)) {
+    if (T_CHART_bHasChartInPopupWindow() || !H_DATABASE_bFetchS32(FCC("SNBS"), &scale)) {
+        T_CHART_vFillPanePlain(&pane);
+        return;
+    }
+    // Without a receiver the view looks north from where the boat was last known to be (or the
+    // unit's default place), as the chart pane does, with no boat or navigation drawn there.
+    const bool noReceiver = !T_CHART_bCheckErrorConditions(&lat, &lon, &heading);
+    if (noReceiver && !T_CHART_bPositionWithoutReceiver(&lat, &lon)) {
         T_CHART_vFillPanePlain(&pane);
         return;
     }
     NAV_VIEW_INFO v{};
     v.ptBoatMM = {lon, lat};
-    v.fBoatHeading = std::isfinite(heading) ? heading : 0.0f;
+    v.fBoatHeading = !noReceiver && std::isfinite(heading) ? heading : 0.0f;
     float corrected = 0;
-    if (H_DATABASE_bFetchFloat(FCC("IHDC"), &corrected) && std::isfinite(corrected))
+    if (!noReceiver && H_DATABASE_bFetchFloat(FCC("IHDC"), &corrected) && std::isfinite(corrected))
         v.fBoatHeading = corrected;
     v.nChartScale = scale;
     v.ptCenterMM = v.ptBoatMM;
@@ -215,7 +223,7 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpe
         s_bRemembered = true;
         s_bRememberedExpedited = psWindowSpec->bExpedited != FALSE;
     }
-    T_NAV_vDrawHighwayOverlay(&v);
+    if (!noReceiver) T_NAV_vDrawHighwayOverlay(&v);
     T_CHART_vDrawHighwaySky(&v, &pane);
     if (!T_NAV_bIsMyInstrumentView(psWindowSpec->currentLayer)) T_NAV_vDrawHighwayCompass(&v);
     vTileOutlines(&v);

@@ -705,10 +705,16 @@ void T_CHART_vDrawChartInPopupWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWi
         T_CHART_vSetPopupCenter(*pChartCenterPosition);
         S32 scale = 0, lat = 0, lon = 0;
         float heading = 0;
-        if (!H_DATABASE_bFetchS32(FCC("INCN"), &scale) ||
-            !T_CHART_bCheckErrorConditions(&lat, &lon, &heading)) {
+        if (!H_DATABASE_bFetchS32(FCC("INCN"), &scale)) {
             vFillPane(pane);
             return;
+        }
+        // The pop-up shows the chart around its centre whether or not a receiver is known; only the
+        // boat needs one (the items' own overlay leaves it out without one).
+        if (!T_CHART_bCheckErrorConditions(&lat, &lon, &heading) &&
+            !T_CHART_bPositionWithoutReceiver(&lat, &lon)) {
+            lat = pChartCenterPosition->y;
+            lon = pChartCenterPosition->x;
         }
         if (T_CHART_bTakeInvalidateSavedBitmap(FALSE)) p.state->bInvalidateSavedBitmap = TRUE;
         if (T_CHART_bTakeBitmapUpdate(FALSE)) p.state->bBitmapUpdateAvailable = TRUE;

@@ -11,6 +11,7 @@
 #include "navstore/t_nav_group_data.h"
 #include "navstore/t_nav_nvram.h"
 #include "navstore/t_nav_twr.h"
+#include "runtime/h_database.h"
 #include "runtime/l_mutex.h"
 #include "view/t_view.h"
 
@@ -20,7 +21,8 @@ constexpr S32 kThumbW = 200, kThumbH = 120;
 
 void T_NAV_vDrawChartTwrSelected(NAV_VIEW_INFO* pNVI, U16* pTwrItemsSelected) {
     L_MUTEX_LockWait(RES_NAV_DATA);
-    T_NAV_vRenderBoat(pNVI);
+    // Without a receiver ("IPFI" missing) the boat is not known to be anywhere: the items alone.
+    if (H_DATABASE_bFetchU32(FCC("IPFI"), nullptr)) T_NAV_vRenderBoat(pNVI);
     const U16 unit = T_NAV_GROUP_DATA_u16Getu7UnitID();
     for (const U16* p = pTwrItemsSelected; p && *p != 0xFFFF; p++) {
         const U16 id = *p;

@@ -190,8 +190,8 @@ TEST_F(ChartPerspective, LimitsAgreeWithNumpy) {
                                 : T_CHART_bPerspectiveLimitsY(v, &o.lo, &o.hi, &rc, e)) != FALSE;
                 ours.push_back(o);
                 char text[96];
-                snprintf(text, sizeof text, "%d %d %d %d %d\n", (int)rc.IntCosAngle, (int)rc.IntSinAngle, e, v,
-                         alongX);
+                snprintf(text, sizeof text, "%d %d %d %d %d\n", (int)rc.IntCosAngle, (int)rc.IntSinAngle, e,
+                         v, alongX);
                 cases += text;
             }
         }
@@ -292,8 +292,9 @@ TEST_F(ChartPerspective, HighwayViewReusesItsPictureWhileTheBoatRests) {
     H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 31, P_NORMAL);
     T_CHART_vDrawHighwayView(m_page, &w);
     EXPECT_EQ(px(3, 3), second) << "a new heading draws afresh";
-    // Without a receiver: the plain colour 100.
-    H_DATABASE_vDeleteEntry(FCC("IPFI"));
+    // Without a receiver and any place known: the plain colour 100.
+    for (const char* k : {"IPFI", "ILAT", "ILON", "SLAT", "SLON", "SNLT", "SNLN"})
+        H_DATABASE_vDeleteEntry(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]));
     T_CHART_vDrawHighwayView(m_page, &w);
     EXPECT_EQ(px(400, 400), COLOR_colEntry(100));
 }
@@ -309,8 +310,14 @@ TEST_F(ChartPerspective, HighwayViewDrawsTheChartsLandShoreAndNavaids) {
     auto px = [](double km) { return (int)std::lround(km * 1.024); };
     const int c = px(500);
     const std::vector<Lay> layers = {
-        {62, {{29, {}, {{{c - px(60), c + px(40)}, {c - px(5), c + px(40)}, {c - px(5), c + px(100)},
-                         {c - px(60), c + px(100)}, {c - px(60), c + px(40)}}}}}},
+        {62,
+         {{29,
+           {},
+           {{{c - px(60), c + px(40)},
+             {c - px(5), c + px(40)},
+             {c - px(5), c + px(100)},
+             {c - px(60), c + px(100)},
+             {c - px(60), c + px(40)}}}}}},
         {61, {{29, {}, {{{c + px(5), c + px(80)}, {c + px(60), c + px(80)}}}}}},
         {88, {{OBJ_BOYLAT, {attList(ATT_COLOUR, {3}), attEnum(ATT_BOYSHP, 1)}, {}, c + px(20), c + px(60)}}}};
     std::vector<U8> bytes = plotChart(layers);
@@ -373,6 +380,98 @@ TEST_F(ChartPerspective, HighwayViewDrawsTheChartsLandShoreAndNavaids) {
         if (k.chart) symbolPixels[k.navaids] = counts[3];
     }
     EXPECT_GT(symbolPixels[1], symbolPixels[0]) << "the buoy's symbol";
+}
+
+// Without a receiver (no fix indicator) the view shows the chart where the boat was last known to be,
+// else at the unit's default place, looking north: the picture a fix there heading north gives,
+// without the boat. A key further down the order holds a place off the chart, so taking the wrong
+// key shows no land.
+TEST_F(ChartPerspective, WithoutAReceiverTheViewShowsTheChartAtTheLastKnownPlace) {
+    using namespace tessix_test::vkit;
+    const S32 mid = 500000, away = 5000000;
+    auto px = [](double km) { return (int)std::lround(km * 1.024); };
+    const int c = px(500);
+    const std::vector<Lay> layers = {{62,
+                                      {{29,
+                                        {},
+                                        {{{c - px(60), c + px(40)},
+                                          {c - px(5), c + px(40)},
+                                          {c - px(5), c + px(100)},
+                                          {c - px(60), c + px(100)},
+                                          {c - px(60), c + px(40)}}}}}}};
+    std::vector<U8> bytes = plotChart(layers);
+    bytes.insert(bytes.end(), {0x80, 0x80, 4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    ASSERT_TRUE(tessix_test::writeCardChart(getenv("TESSIX_ROOT"), 0, "EU001.ZV1", bytes));
+    U_CHART_CACHE_vInit();
+    plt_InstallPatternsAndBitmaps();
+    H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    U_CHART_GENERIC_vSetChartSourceZadavezor();
+    T_CHART_vSetTresset(CHART_SELECT_AUTO);
+    T_CHART_vInitChartImages();
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    ASSERT_TRUE(T_CHART_bChartsAreLoaded());
+    gr_SetColorPalette(gCOLOR_pcolColorTable + COLOR_RASTER_PALETTE_INDEX);
+    const COLOR ground = 0x1111, land = 0x2626;
+    COLOR_vSetColorTableSection(96, 1, &ground);
+    COLOR_vSetColorTableSection(COLOR_RASTER_PALETTE_INDEX + 26, 1, &land);
+    H_DATABASE_bUpdateValueS32(FCC("SNBS"), 22, P_NORMAL);
+    WINDOW_SPECIFICATION w{};
+    w.currentLayer = SKYVIEW_VIEW_PRIORITY;
+    w.drawWindow = {0, 479, 799, 0};
+    auto picture = [&] {
+        T_CHART_vResetHighwayView();
+        G_BMP_vSet(m_page, 0);
+        tessix_test::vRunAsTask(CHARTTASK, [&] { T_CHART_vDrawHighwayView(m_page, &w); });
+        std::vector<U16> p;
+        for (S32 y = 0; y < 480; y++)
+            for (S32 x = 0; x < 800; x++) p.push_back(this->px(x, y));
+        return p;
+    };
+    auto setPlace = [](const char* latKey, const char* lonKey, S32 at) {
+        H_DATABASE_bUpdateEverythingS32(MAKE_FOURCHARID(latKey[0], latKey[1], latKey[2], latKey[3]), at,
+                                        P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingS32(MAKE_FOURCHARID(lonKey[0], lonKey[1], lonKey[2], lonKey[3]), at,
+                                        P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NO_TIMEOUT);
+    };
+    H_DATABASE_bUpdateValueU32(FCC("IPFI"), 1, P_NORMAL);
+    setPlace("ILAT", "ILON", mid);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDG"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueFloat(FCC("IHDC"), 0, P_NORMAL);
+    const std::vector<U16> withFix = picture();
+    struct Case {
+        const char* name;
+        std::vector<const char*> known;  // the keys holding the place, in pairs; the next pair: away
+    };
+    const Case cases[] = {
+        {"the live position", {"ILAT", "ILON", "SLAT", "SLON"}},
+        {"the last position", {"SLAT", "SLON", "SNLT", "SNLN"}},
+        {"the default place", {"SNLT", "SNLN"}},
+        {"no place known", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* key : {"IPFI", "ILAT", "ILON", "IHDG", "SLAT", "SLON", "SNLT", "SNLN"})
+            H_DATABASE_vDeleteEntry(MAKE_FOURCHARID(key[0], key[1], key[2], key[3]));
+        // A heading from the heading sensor does not turn a view of a place the boat is not known at.
+        H_DATABASE_bUpdateValueFloat(FCC("IHDC"), 90, P_NORMAL);
+        for (size_t i = 0; i + 1 < k.known.size(); i += 2)
+            setPlace(k.known[i], k.known[i + 1], i ? away : mid);
+        const std::vector<U16> p = picture();
+        int same = 0, lands = 0, plain = 0;
+        for (size_t i = 0; i < p.size(); i++) {
+            same += p[i] == withFix[i];
+            lands += p[i] == land;
+            plain += p[i] == COLOR_colEntry(100);
+        }
+        if (k.known.empty()) {
+            EXPECT_EQ(plain, 800 * 480);
+            continue;
+        }
+        EXPECT_GT(lands, 500) << "the land ahead";
+        EXPECT_GE(same * 1000, (int)p.size() * 990) << same;
+        EXPECT_LT(same, (int)p.size()) << "where the fix drew the boat, the chart";
+    }
+    H_DATABASE_vDeleteEntry(FCC("IHDC"));
 }
 
 // The how-to's chart (tools/vkit_gen --areas) with the boat in the bay north of its land, heading

@@ -728,6 +728,59 @@ TEST_F(ChartView, PopupChartWithItsMenuOpenLeavesPanesPlain) {
     EXPECT_FALSE(T_CHART_bHasChartInPopupWindow());
 }
 
+// The pop-up chart is drawn around its own centre whatever is known of the boat: with a fix (the boat
+// drawn where it is), and without a receiver at the live position, the last position, the default
+// place or no place known (no boat: none is known to be there).
+TEST_F(ChartView, PopupChartIsDrawnWithoutAReceiver) {
+    T_CHART_vEnableChartInPopupWindow(TRUE);
+    setU32("CMNU", 3);
+    setS32("INCN", 16);
+    WINDOW_SPECIFICATION w = spec(CHART_VIEW_PRIORITY, 200, 599, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW);
+    POINT centre{kLon10, kLat45};
+    auto popup = [&] {
+        G_BMP_vSet(m_page, 0);
+        T_CHART_vResetChartView();
+        T_CHART_vEnableChartInPopupWindow(TRUE);
+        T_CHART_vDrawChartInPopupWindow(m_page, &w, &centre, nullptr);
+        std::vector<U16> p;
+        for (S32 y = 0; y < 480; y++)
+            for (S32 x = 200; x < 600; x++) p.push_back(px(x, y));
+        return p;
+    };
+    // The boat at the pop-up's centre.
+    setU32("IPFI", 1);
+    setS32("ILAT", kLat45);
+    setS32("ILON", kLon10);
+    const std::vector<U16> withBoat = popup();
+    EXPECT_TRUE(composed());
+    struct Case {
+        const char* name;
+        const char *latKey, *lonKey;
+    };
+    for (const Case& c :
+         {Case{"the live position", "ILAT", "ILON"}, Case{"the last position", "SLAT", "SLON"},
+          Case{"the default place", "SNLT", "SNLN"}, Case{"no place known", nullptr, nullptr}}) {
+        for (const char* k : {"IPFI", "ILAT", "ILON", "IHDG", "SLAT", "SLON", "SNLT", "SNLN"})
+            H_DATABASE_vDeleteEntry(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]));
+        if (c.latKey) {
+            H_DATABASE_bUpdateValueS32(MAKE_FOURCHARID(c.latKey[0], c.latKey[1], c.latKey[2], c.latKey[3]),
+                                       kLat45, P_NORMAL);
+            H_DATABASE_bUpdateValueS32(MAKE_FOURCHARID(c.lonKey[0], c.lonKey[1], c.lonKey[2], c.lonKey[3]),
+                                       kLon10, P_NORMAL);
+        }
+        const std::vector<U16> p = popup();
+        EXPECT_TRUE(composed()) << c.name;
+        int same = 0, plain = 0;
+        for (size_t i = 0; i < p.size(); i++) {
+            same += p[i] == withBoat[i];
+            plain += p[i] == COLOR_colEntry(100);
+        }
+        EXPECT_LT(same, (int)p.size()) << c.name << ": no boat at the centre";
+        EXPECT_GE(same * 100, (int)p.size() * 98) << c.name << ": the same chart around the centre";
+        EXPECT_LT(plain, (int)p.size()) << c.name;
+    }
+}
+
 // A chart-engine or lake source without an image composes every refresh; the pop-up chart takes the
 // vector kit's path, which without charts ends complete with "No Chart" over the grid.
 TEST_F(ChartView, NoChartsShowLoadingAndTheSavedPictureSnapsWithinHalfAPixel) {

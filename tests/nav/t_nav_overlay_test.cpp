@@ -733,7 +733,7 @@ TEST_F(Overlay, ExtremeGeometryDrawsSafely) {
 
 // ---- Popup chart and snapshot preview.
 
-TEST_F(Overlay, PopupDrawsOnlyTheSelectionAndTheBoat) {
+TEST_F(Overlay, PopupDrawsOnlyTheSelectionAndTheBoatOfAReceiver) {
     setF("ISOG", 0.0f);
     m_nvi.ptBoatMM = m_nvi.ptCenterMM;
     const U16 w = waypoint(mmAt(100, 0));
@@ -756,13 +756,24 @@ TEST_F(Overlay, PopupDrawsOnlyTheSelectionAndTheBoat) {
         {{(U16)(0x8000 | otherUnit | slot), 0xFFFF}, false, false},
         {{0x1000, 0x3FFF, 0xFFFF}, false, false},
     };
-    for (const auto& c : cases) {
-        clear();
-        std::vector<U16> ids = c.ids;
-        T_NAV_vDrawChartTwrSelected(&m_nvi, ids.data());
-        EXPECT_EQ(px(kCx, kCy), ink(0)) << "the boat";
-        EXPECT_EQ(near(kCx + 101, kCy, 2, ink(5)), c.wpt);
-        EXPECT_EQ(px(kCx - 100, kCy) == pal(23), c.trk) << "the track";
+    // With a fix the boat; without a receiver ("IPFI" missing) it is not known to be there: the
+    // selection alone.
+    setS32("ILAT", m_nvi.ptBoatMM.y);
+    setS32("ILON", m_nvi.ptBoatMM.x);
+    setF("IHDG", 0.0f);
+    for (const bool receiver : {true, false}) {
+        if (receiver)
+            H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        else
+            H_DATABASE_vDeleteEntry(FCC("IPFI"));
+        for (const auto& c : cases) {
+            clear();
+            std::vector<U16> ids = c.ids;
+            T_NAV_vDrawChartTwrSelected(&m_nvi, ids.data());
+            EXPECT_EQ(px(kCx, kCy) == ink(0), receiver) << "the boat";
+            EXPECT_EQ(near(kCx + 101, kCy, 2, ink(5)), c.wpt);
+            EXPECT_EQ(px(kCx - 100, kCy) == pal(23), c.trk) << "the track";
+        }
     }
 }
 
