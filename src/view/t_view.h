@@ -235,9 +235,10 @@ void T_VIEW_vStartPlayback(void);
 struct RUNNING_VALUES {
     U32 u32TimeFromStartMs;
     U32 u32SizeFromStartKB;
-    S32 s32RemainingTimeMs;
-    S32 s32RemainingSizeKB;
-    U32 u32TotalTimeMs;  // the file (playback) or the card (recording)
+    // 64-bit: a large card at a slow rate holds more than 2^31 ms, and 2 TB is 2^31 KB.
+    S64 s64RemainingTimeMs;
+    S64 s64RemainingSizeKB;
+    U64 u64TotalTimeMs;  // the file (playback) or the card (recording)
     U32 u32TotalSizeKB;
     U32 u32CurrentPingMs;
     U32 u32AveragePingMs;

@@ -365,24 +365,28 @@ void T_VIEW_vRunningValues(RUNNING_VALUES* v) {
     const U32 perPing = fetchU32(FCC("CRPB"), 0);
     if (s_eSRViewState.load() == SR_VIEW_PLAYBACK) {
         const SONAR_RECORD_THUMB_HEADER* r = s_psCurrentThumbnail->recording;
-        v->u32TotalTimeMs = r->u32TotalTimeMs;
+        v->u64TotalTimeMs = r->u32TotalTimeMs;
         v->u32TotalSizeKB = (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024);
         if (mode == PLAYBACK_MODE_END_FILL ||
             (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_REVERSE_SLOW)) {
-            v->s32RemainingSizeKB = (S32)v->u32SizeFromStartKB;
-            v->s32RemainingTimeMs = (S32)v->u32TimeFromStartMs;
+            v->s64RemainingSizeKB = v->u32SizeFromStartKB;
+            v->s64RemainingTimeMs = v->u32TimeFromStartMs;
         } else {
-            v->s32RemainingTimeMs = (S32)(v->u32TotalTimeMs - v->u32TimeFromStartMs);
-            v->s32RemainingSizeKB = (S32)(v->u32TotalSizeKB - v->u32SizeFromStartKB);
+            v->s64RemainingTimeMs = (S64)v->u64TotalTimeMs - v->u32TimeFromStartMs;
+            v->s64RemainingSizeKB = (S64)v->u32TotalSizeKB - v->u32SizeFromStartKB;
         }
     } else if (perPing != 0) {
-        v->s32RemainingSizeKB = (S32)(s_u32CardFreeKB - v->u32SizeFromStartKB);
+        v->s64RemainingSizeKB = (S64)s_u32CardFreeKB - v->u32SizeFromStartKB;
         // Milliseconds of recording per KB at the present rate.
         const U64 g = (U64)v->u32AveragePingMs * 1024 / perPing;
         v->u32TotalSizeKB = s_u32CardSizeKB;
-        v->u32TotalTimeMs = (U32)std::min<U64>(g * s_u32CardSizeKB, 0xFFFFFFFFu);
-        v->s32RemainingTimeMs =
-            (S32)std::min<U64>(g * (U64)(v->s32RemainingSizeKB > 0 ? v->s32RemainingSizeKB : 0), 0x7FFFFFFF);
+        // A nonsense average period could still leave 64 bits: such a figure stops at the largest.
+        const auto times = [g](U64 kb) -> U64 {
+            const U64 most = (U64)INT64_MAX;
+            return kb != 0 && g > most / kb ? most : g * kb;
+        };
+        v->u64TotalTimeMs = times(s_u32CardSizeKB);
+        v->s64RemainingTimeMs = (S64)times((U64)(v->s64RemainingSizeKB > 0 ? v->s64RemainingSizeKB : 0));
     }
 }
 

@@ -435,16 +435,17 @@ void drawInfo(BITMAP* b, const THUMBNAIL_HEADER_TYPE* t) {
         snprintf(value, sizeof value, "%u mS", (unsigned)v.u32AveragePingMs);
         infoRow(b, y, Label_Average_Ping[lang], value);
         y -= 25;
-        const U32 secs = (U32)(v.s32RemainingTimeMs > 0 ? v.s32RemainingTimeMs : 0) / 1000;
+        const U64 secs = (U64)(v.s64RemainingTimeMs > 0 ? v.s64RemainingTimeMs : 0) / 1000;
         char size[24];
-        sizeText(size, sizeof size, (U32)(v.s32RemainingSizeKB > 0 ? v.s32RemainingSizeKB : 0), true);
-        snprintf(value, sizeof value, "%u:%02u%s", (unsigned)(secs / 60), (unsigned)(secs % 60), size);
+        sizeText(size, sizeof size, (U32)(v.s64RemainingSizeKB > 0 ? v.s64RemainingSizeKB : 0), true);
+        snprintf(value, sizeof value, "%llu:%02u%s", (unsigned long long)(secs / 60), (unsigned)(secs % 60),
+                 size);
         infoRow(b, y, Label_Remaining[lang], value);
         // The bar: the share of the file played, or of the card recorded.
         POINT bar = {331, 135};
         G_BOX_vDraw(b, ct(32), &bar, 405, 68);
         const double f = st == SR_VIEW_PLAYBACK
-                             ? (v.u32TotalTimeMs ? (double)v.u32TimeFromStartMs / v.u32TotalTimeMs : 0.0)
+                             ? (v.u64TotalTimeMs ? (double)v.u32TimeFromStartMs / v.u64TotalTimeMs : 0.0)
                              : (s_u32CardSizeKB ? (double)v.u32SizeFromStartKB / s_u32CardSizeKB : 0.0);
         const U32 w = (U32)((f > 1.0 ? 1.0 : f) * 403);
         POINT fill = {332, 137};

@@ -402,9 +402,9 @@ TEST_F(Review, RecordingStateFollowsTheMenu) {
         T_VIEW_vRunningValues(&v);
         // 100 ms per 2 KB ping: 50 ms of recording per KB.
         EXPECT_EQ(v.u32SizeFromStartKB, 1000u);
-        EXPECT_EQ(v.s32RemainingSizeKB, 9000);
-        EXPECT_EQ(v.s32RemainingTimeMs, 450000);
-        EXPECT_EQ(v.u32TotalTimeMs, 1000000u);
+        EXPECT_EQ(v.s64RemainingSizeKB, 9000);
+        EXPECT_EQ(v.s64RemainingTimeMs, 450000);
+        EXPECT_EQ(v.u64TotalTimeMs, 1000000u);
         clearClicks();
         T_VIEW_vToggleRecordingState();
         EXPECT_EQ(click(), 'G');
@@ -414,6 +414,58 @@ TEST_F(Review, RecordingStateFollowsTheMenu) {
         clearClicks();
         T_VIEW_vStopPlayback();
         EXPECT_EQ(click(), 'B');
+    });
+}
+
+// The time left on the card is milliseconds per KB (whole, at the present rate) times the KB left;
+// large cards hold far more than 2^31 ms and a 2 TB card has 2^31 KB free.
+TEST_F(Review, RemainingRecordingTimeHoldsOnLargeCards) {
+    struct Case {
+        const char* card;
+        U32 sizeKB;
+        S64 remainingTimeMs;
+        U64 totalTimeMs;
+    };
+    // 100 ms per 3000-byte ping: 34 ms per KB. 1000 KB recorded so far.
+    const Case cases[] = {
+        {"64 MB", 65536u, 2194224, 2228224u},
+        {"4 GB", 4194304u, 142572336, 142606336u},
+        {"32 GB", 33554432u, 1140816688, 1140850688u},
+        {"200 GB", 209715200u, 7130282800, 7130316800u},
+        {"2 TB", 2147483648u, 73014410032, 73014444032u},
+    };
+    inTask([&] {
+        T_VIEW_vUpdateSnapshotMenu();
+        T_VIEW_vToggleRecordingState();
+        ASSERT_EQ(T_VIEW_eSRViewState(), SR_VIEW_RECORDING);
+        put(FCC("CRBS"), 1000 * 1024);
+        put(FCC("CRPB"), 3000);
+        put(FCC("CRAV"), 100);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.card);
+            MSG_PING_VIEW_START start = {};
+            start.u32CardAvailableKB = c.sizeKB;
+            start.u32CardSizeKB = c.sizeKB;
+            snprintf(start.sFileName, sizeof start.sFileName, "R00008");
+            T_VIEW_vHandlePingStart(&start);
+            RUNNING_VALUES v;
+            T_VIEW_vRunningValues(&v);
+            EXPECT_EQ(v.s64RemainingSizeKB, (S64)c.sizeKB - 1000);
+            EXPECT_EQ(v.s64RemainingTimeMs, c.remainingTimeMs);
+            EXPECT_EQ(v.u64TotalTimeMs, c.totalTimeMs);
+        }
+        // More recorded than the card had free: nothing left, never a wrapped figure.
+        put(FCC("CRBS"), 70000u * 1024);
+        MSG_PING_VIEW_START start = {};
+        start.u32CardAvailableKB = 65536;
+        start.u32CardSizeKB = 65536;
+        T_VIEW_vHandlePingStart(&start);
+        RUNNING_VALUES v;
+        T_VIEW_vRunningValues(&v);
+        EXPECT_EQ(v.s64RemainingSizeKB, 65536 - 70000);
+        EXPECT_EQ(v.s64RemainingTimeMs, 0);
+        T_VIEW_vToggleRecordingState();
+        EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
     });
 }
 
@@ -513,12 +565,12 @@ TEST_F(Review, PlaybackTakesTheRecordedSettingsAndGivesThemBack) {
             put(FCC("CRBS"), 40 * 1024);
             RUNNING_VALUES v;
             T_VIEW_vRunningValues(&v);
-            EXPECT_EQ(v.s32RemainingTimeMs, 100000);
-            EXPECT_EQ(v.s32RemainingSizeKB, 160);
+            EXPECT_EQ(v.s64RemainingTimeMs, 100000);
+            EXPECT_EQ(v.s64RemainingSizeKB, 160);
             put(FCC("CPSP"), PLAYBACK_MODE_REVERSE);
             T_VIEW_vRunningValues(&v);
-            EXPECT_EQ(v.s32RemainingTimeMs, 25000);
-            EXPECT_EQ(v.s32RemainingSizeKB, 40);
+            EXPECT_EQ(v.s64RemainingTimeMs, 25000);
+            EXPECT_EQ(v.s64RemainingSizeKB, 40);
             T_VIEW_vStopPlayback();
             EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
             EXPECT_EQ(fetch(FCC("CCST")), (U32)STATE_SIMULATION);
