@@ -12,8 +12,10 @@ void vInitProcessRuntime() {
         vInitRuntime();
         H_DATABASE_vInit();
         U_CONVERT_vInitialiseConversionUtility();
-        L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTOR_COUNT, nullptr, 0);
     }
+    // Every time: the runtime reset after each test gives every queue its table shape back, and
+    // Q_PING's there is two bytes wide, which keeps only the low half-word of a descriptor pointer.
+    L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTOR_COUNT, nullptr, 0);
     g_u32SpeedOfSoundInWater = 1463;
     g_sProcess = PROCESS_STATE{};
     g_sProcess.s_BeamSelected = 255;

@@ -11,8 +11,8 @@
 
 namespace tessix_test {
 
-// Once per process: runtime objects, settings database, conversion tables, queue Q_PING as the
-// ping task defines it (pointers, 12 deep), process state as at task start.
+// Once per process: runtime objects, settings database, conversion tables; at each call queue
+// Q_PING as the ping task defines it (pointers, 12 deep, empty) and process state as at task start.
 void vInitProcessRuntime();
 
 // A descriptor with its own buffers.

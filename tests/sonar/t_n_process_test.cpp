@@ -3,7 +3,10 @@
 #include "sonar/t_n_process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "fixtures/test_runtime.h"
@@ -11,6 +14,7 @@
 #include "history/t_n_history_intake.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_store.h"
+#include "platform/dd_sd.h"
 #include "platform/dd_sonar_sim.h"
 #include "platform/h_coproc.h"
 #include "process_fixture.h"
@@ -25,12 +29,8 @@
 #include "sonar/s_coproc.h"
 #include "sonar/s_transducer.h"
 #include "sonar/t_n_ping_internal.h"
-#include "platform/dd_sd.h"
 #include "storage/t_mmc.h"
 #include "storage/t_mmc_playback.h"
-
-#include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -364,6 +364,30 @@ protected:
         ASSERT_EQ(back, d);
     }
 };
+
+// The process step hands each descriptor back through Q_PING whole, in the first test of a
+// process as in every later one, after the runtime reset that ends each test has given the queues
+// their table shapes again (Q_PING's two bytes gave back only a pointer's low half-word, 0x5c80).
+TEST(ProcessFixture, DescriptorPointersComeBackWholeAfterARuntimeReset) {
+    // Far above 4 GiB, with nothing in the low half-word to hide a lost top.
+    auto* const high = reinterpret_cast<PING_DESCRIPTOR*>(static_cast<uintptr_t>(0x7f1234560000ULL));
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        if (round > 0) ASSERT_TRUE(tessix_test::vResetRuntime());
+        tessix_test::vInitProcessRuntime();
+        S_TRANSDUCER_vSet2DTransducer(1);
+        auto ping = std::make_unique<HandPing>(1, 400);
+        T_N_PROCESS_vProcessPing(&ping->d);
+        ASSERT_EQ(L_QUEUE_Put(Q_PING, &high), lsSUCCESS);
+        PING_DESCRIPTOR* back = nullptr;
+        ASSERT_EQ(L_QUEUE_Get(Q_PING, &back), lsSUCCESS);
+        EXPECT_EQ(back, &ping->d);
+        back = nullptr;
+        ASSERT_EQ(L_QUEUE_Get(Q_PING, &back), lsSUCCESS);
+        EXPECT_EQ(back, high);
+        EXPECT_EQ(L_QUEUE_Inquire(Q_PING), 0);
+    }
+}
 
 TEST_F(ProcessCycle, DepthOffsetShiftsTheSamples) {
     const U32 n1m = ((U32)(1.0 * 2000000.0 / 1463) + 13) / 26;  // samples of 1 m
