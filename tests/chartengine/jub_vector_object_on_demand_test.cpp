@@ -144,13 +144,6 @@ TEST(VectorObjectOnDemand, BuildsWhatABuildAtOnceGivesAndTellsItsBoxBeforehand) 
          1,
          {chainPointer(5, 3, 2)},
          {{1, 0}}},
-        {"line of a chain of no points naming a vertex far beyond",
-         JubVertexEncoding_U8,
-         JubGeometryType_Line,
-         0,
-         2,
-         {chainPointer(0, 100000), chainPadding(1, 1), chainPointer(2, 1)},
-         {}},
         {"area whose ring has no chains", JubVertexEncoding_U8, JubGeometryType_Area, 0, 1, {}, {{0, 0}}},
         {"points", JubVertexEncoding_U8, JubGeometryType_Point, 6, 2, {}, {}},
         {"sounding without decoded soundings", JubVertexEncoding_U8, JubGeometryType_Sounding, 0, 0, {}, {}},
@@ -163,26 +156,24 @@ TEST(VectorObjectOnDemand, BuildsWhatABuildAtOnceGivesAndTellsItsBoxBeforehand) 
             const JubVectorObject early = atOnce(s, *tables);
             const JubVectorObject late({}, recordOf(s), tables);
             if ((s.type & JubGeometryType_Type) == JubGeometryType_Line ||
-                (s.type & JubGeometryType_Type) == JubGeometryType_Area) {
+                (s.type & JubGeometryType_Type) == JubGeometryType_Area)
                 EXPECT_EQ(late.bounds(), early.geometry()->bounds()) << what << ": box before building";
-            }
             expectSameGeometry(late, early, what);
         }
 }
 
-// An object copied before it built its geometry builds it from the tables it holds, which outlive
-// the tile's other holders, and copies share what one of them built.
+// An object copied before it built its geometry builds its own, from tables that outlive the
+// tile's other holders; the original is not built by the copy's asking.
 TEST(VectorObjectOnDemand, ACopyBuildsFromTablesItHoldsItself) {
     const Shape square{"square", JubVertexEncoding_U8, JubGeometryType_Area, 0, 1, {chainPointer(5, 0)},
                        {{1, 0}}};
     QSharedPointer<JubVectorObject::Tables> tables = tablesOf(square);
     const JubVectorObject early = atOnce(square, *tables);
     auto* original = new JubVectorObject({}, recordOf(square), tables);
-    const JubVectorObject copy = *original, second = copy;
+    const JubVectorObject copy = *original;
     tables.reset();
     delete original;
     expectSameGeometry(copy, early, "copy");
-    EXPECT_EQ(second.geometry(), copy.geometry());
 }
 
 // Damaged records are refused when the object is made, before any geometry is asked for: a tile

@@ -90,15 +90,11 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                                  const ChainStruct* chains, const JubVertexTable& vertices,
                                  const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
     : m_objectStruct(object), m_feature(std::move(feature)) {
-    JubGeometryPtr made = make(object, header, rings, chains, vertices, soundings, defaults);
-    if (!made) return;
-    const QSharedPointer<Tables> own = QSharedPointer<Tables>::create();
-    place(own, NAN, NAN, NAN, NAN);
-    own->geometries.front() = std::move(made);
+    m_geometry = make(object, header, rings, chains, vertices, soundings, defaults);
 }
 
 JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
-                                 const QSharedPointer<Tables>& tables)
+                                 QSharedPointer<const Tables> tables)
     : m_objectStruct(object), m_feature(std::move(feature)) {
     const byte type = object.GeometryType;
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
@@ -121,8 +117,6 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                 .addToBox(left, top, right, bottom);
             return;
         }
-        // A chain of no points may name any vertex, or none in an empty table.
-        if (pointer.Count == 0) return;
         for (const QPointF *p = points + pointer.VertexIndex, *end = p + pointer.Count; p != end; ++p) {
             left = std::min(left, p->x()), right = std::max(right, p->x());
             top = std::min(top, p->y()), bottom = std::max(bottom, p->y());
@@ -131,12 +125,12 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
     switch (type & JubGeometryType_Type) {
         case JubGeometryType_Point:
             checkRange(object.GeometryIndex, object.Count, (Int64)t.vertices.size());
-            place(tables, NAN, NAN, NAN, NAN);
             break;
         case JubGeometryType_Line:
             forEachChain(t.chains.data(), chainCount, object.GeometryIndex, object.Count, header, lineOffset,
                          tileSize, measure);
-            place(tables, left, top, right, bottom);
+            m_box = JubChain::boxOf(left, top, right, bottom);
+            m_boxKnown = true;
             break;
         case JubGeometryType_Area:
             checkRange(object.GeometryIndex, object.Count, ringCount);
@@ -145,51 +139,36 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                 forEachChain(t.chains.data(), chainCount, ring.ChainIndex, ring.Count, header, lineOffset,
                              tileSize, measure);
             }
-            place(tables, left, top, right, bottom);
+            m_box = JubChain::boxOf(left, top, right, bottom);
+            m_boxKnown = true;
             break;
         default: {  // soundings
             const Int64 size = JubSounding::RecordSize(header.m_vertexEncoding);
             checkRange(
                 object.GeometryIndex, object.Count,
                 size ? tableCount(header.m_soundingTablesOffset, header.m_featureTableOffset, size) : 0);
-            place(tables, NAN, NAN, NAN, NAN);
             break;
         }
     }
+    m_tables = std::move(tables);
 }
 
-const JubGeometryPtr& JubVectorObject::build() const {
+void JubVectorObject::build() const {
     const Tables& t = *m_tables;
-    JubGeometryPtr& built = t.geometries[(size_t)m_place];
     // Checked when the object was made: nothing here throws.
-    built =
+    m_geometry =
         make(m_objectStruct, t.header, t.rings.data(), t.chains.data(), t.vertices, t.soundings, t.defaults);
-    const std::array<float, 4>& box = t.boxes[(size_t)m_place];
-    if (std::isnan(box[0])) return built;
+    m_tables.reset();
+    if (!m_boxKnown) return;
     // Measured only for lines and areas, which make() builds of these classes.
     if ((m_objectStruct.GeometryType & JubGeometryType_Type) == JubGeometryType_Area)
-        static_cast<const JubAreaGeometry*>(built.data())->setBounds(bounds());
+        static_cast<const JubAreaGeometry*>(m_geometry.data())->setBounds(m_box);
     else
-        static_cast<const JubLineGeometry*>(built.data())->setBounds(bounds());
-    return built;
-}
-
-void JubVectorObject::place(const QSharedPointer<Tables>& tables, double left, double top, double right,
-                            double bottom) {
-    std::array<float, 4> box = {(float)left, (float)top, (float)right, (float)bottom};
-    // Not single precision after all (a vertex table of another origin): measured when built.
-    if (box[0] != left || box[1] != top || box[2] != right || box[3] != bottom) box[0] = NAN;
-    m_place = (int)tables->boxes.size();
-    tables->boxes.push_back(box);
-    tables->geometries.emplace_back();
-    m_tables = tables;
+        static_cast<const JubLineGeometry*>(m_geometry.data())->setBounds(m_box);
 }
 
 QRectF JubVectorObject::bounds() const {
-    if (m_tables) {
-        const std::array<float, 4>& box = m_tables->boxes[(size_t)m_place];
-        if (!std::isnan(box[0])) return JubChain::boxOf(box[0], box[1], box[2], box[3]);
-    }
+    if (m_boxKnown) return m_box;
     const JubGeometryPtr& g = geometry();
     return g ? g->bounds() : QRectF();
 }

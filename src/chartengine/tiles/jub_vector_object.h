@@ -9,7 +9,6 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
 #include <QtGui/QTransform>
-#include <array>
 #include <vector>
 
 #include "chartengine/files/jub_tile_structs.h"
@@ -67,9 +66,7 @@ public:
                     const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);
 
-    // The tables a tile's objects build their geometry from, shared by them, with what each
-    // object built or measured (by the object's place in them): the objects themselves stay as
-    // small as when each held its geometry, since a frame walks every object of its tiles.
+    // The tables a tile's objects build their geometry from, shared by them.
     struct Tables {
         VectorTileHeaderStruct header;
         std::vector<RingStruct> rings;
@@ -77,16 +74,11 @@ public:
         JubVertexTable vertices;
         std::vector<JubSounding> soundings;  // empty when the view did not ask for them
         ChainDefaults defaults;
-        // The box edges of each line or area, single precision as every vertex and moved-out end
-        // is; NaN where not measured.
-        std::vector<std::array<float, 4>> boxes;
-        mutable std::vector<JubGeometryPtr> geometries;
     };
     // An object whose geometry is built from the tables when first asked for: checked against
-    // them here, as the constructor above checks (throwing the same), with its box measured; it
-    // takes the next place in the tables.
+    // them here, as the constructor above checks (throwing the same), with its box measured.
     JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
-                    const QSharedPointer<Tables>& tables);
+                    QSharedPointer<const Tables> tables);
 
     // The checks the constructor makes of an area object's rings and chains, throwing as it does,
     // for an area left unbuilt.
@@ -100,10 +92,8 @@ public:
     const QSharedPointer<JubFeature>& feature() const { return m_feature; }
     // Null for an object of no geometry.
     const JubGeometryPtr& geometry() const {
-        static const JubGeometryPtr none;
-        if (!m_tables) return none;
-        const JubGeometryPtr& built = m_tables->geometries[(size_t)m_place];
-        return built ? built : build();
+        if (m_tables) build();
+        return m_geometry;
     }
     // The box of a line's or an area's geometry (JubGeometryInterface::bounds), known without
     // building it.
@@ -112,7 +102,7 @@ public:
     JubGeometryType geometryType() const { return (JubGeometryType)m_objectStruct.GeometryType; }
     // Whether geometry() is not null, told without building it: the record's type is the
     // geometry's (geometryByte).
-    bool hasGeometry() const { return !m_tables.isNull(); }
+    bool hasGeometry() const { return m_tables || m_geometry; }
     Int32 featureId() const { return m_objectStruct.FeatureId; }
     int minLevel() const { return m_objectStruct.RenderHints & 0x1F; }
     bool hideLabel() const { return m_objectStruct.RenderHints & 0x40; }
@@ -155,15 +145,16 @@ private:
                                const RingStruct* rings, const ChainStruct* chains,
                                const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
                                const ChainDefaults& defaults);
-    const JubGeometryPtr& build() const;
-    // Takes the next place in the tables.
-    void place(const QSharedPointer<Tables>& tables, double left, double top, double right, double bottom);
+    void build() const;
 
     VectorObjectStruct m_objectStruct;
-    int m_place = 0;  // in the tables
     QSharedPointer<JubFeature> m_feature;
-    // Null for an object of no geometry; for one built at once, tables of its geometry alone.
-    QSharedPointer<const Tables> m_tables;
+    mutable JubGeometryPtr m_geometry;
+    // Until the geometry is built from them.
+    mutable QSharedPointer<const Tables> m_tables;
+    // The box of a line or an area measured from the tables.
+    QRectF m_box;
+    bool m_boxKnown = false;
     // Null for the identity, as nearly every object keeps it: a tile's objects are walked whole at
     // every drawing, and a transform of their own was most of each one's bytes. Never changed once
     // set, so copies share it.

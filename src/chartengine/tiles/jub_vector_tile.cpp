@@ -377,8 +377,6 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const std::vector<ChainStruct>& chains = tables->chains;
     const int objectCount = (int)records.size();
     m_objects.reserve(records.size());
-    tables->boxes.reserve(records.size());
-    tables->geometries.reserve(records.size());
 
     const JubViewOptions* viewOptions =
         filterObjects(loadOptions) && m_renderAssets ? m_renderAssets->viewOptions().data() : nullptr;

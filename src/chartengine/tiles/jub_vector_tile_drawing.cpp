@@ -277,6 +277,13 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
         }
     };
 
+    // The geometries this drawing needs, built in one go before any is drawn: made between the
+    // painter's own allocations they cost a third more.
+    for (auto o = begin; o != end; ++o)
+        if (reachesLevel(*o, targetTileLevel) && !outside(*o, isLineOrArea(*o), shown) &&
+            (o->feature()->hasEnc() ? renderEnc : renderLakes))
+            o->geometry();
+
     for (auto o = begin; o != end; ++o) {
         const JubFeaturePtr& feature = o->feature();
         if (!reachesLevel(*o, targetTileLevel)) continue;
