@@ -231,14 +231,12 @@ bool JubS52SymbologyCS::onFloatingStructure(const QSharedPointer<JubGeometryInte
     constexpr double kSame = 1.0 / 256.0;
     for (const JubVectorObject& o : vectorTile->objects()) {
         const JubFeaturePtr& f = o.feature();
-        if (!f) continue;
+        if (!f || !o.geometry() || !o.geometry()->isPoint()) continue;
         const UInt16 objl = f->EncObjl();
         if (objl != S52Objl_BOYCAR && objl != S52Objl_BOYINB && objl != S52Objl_BOYISD &&
             objl != S52Objl_BOYLAT && objl != S52Objl_BOYSAW && objl != S52Objl_BOYSPP &&
             objl != S52Objl_LITFLT && objl != S52Objl_LITVES)
             continue;
-        // The kind first: only the floating marks build their geometry.
-        if (!o.geometry() || !o.geometry()->isPoint()) continue;
         const JubRenderPositionVectorPtr positions = o.geometry()->GetRenderPositions();
         if (!positions) continue;
         for (const JubRenderPosition& q : *positions)

@@ -136,22 +136,26 @@ void drawChainAsComplexLine(const JubChain& chain, QPainter& painter, const JubQ
 
 }  // namespace
 
-void JubChain::addToBox(double& left, double& top, double& right, double& bottom) const {
-    const bool extended = m_startExtension > 0 || m_endExtension > 0;
-    for (const QPointF& p : extended ? linePoints() : m_points) {
+namespace {
+
+// The box of the chains' points, line extensions included.
+void addChainBounds(const JubChain& chain, double& left, double& top, double& right, double& bottom) {
+    for (const QPointF& p : chain.linePoints()) {
         left = std::min(left, p.x()), right = std::max(right, p.x());
         top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
     }
 }
 
-QRectF JubChain::boxOf(double left, double top, double right, double bottom) {
+QRectF boxOf(double left, double top, double right, double bottom) {
     return left <= right ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
 }
 
+}  // namespace
+
 QRectF JubLineGeometry::measureBounds() const {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    for (const JubChain& chain : m_chains) chain.addToBox(left, top, right, bottom);
-    m_bounds = JubChain::boxOf(left, top, right, bottom);
+    for (const JubChain& chain : m_chains) addChainBounds(chain, left, top, right, bottom);
+    m_bounds = boxOf(left, top, right, bottom);
     m_boundsKnown = true;
     return m_bounds;
 }
@@ -159,8 +163,8 @@ QRectF JubLineGeometry::measureBounds() const {
 QRectF JubAreaGeometry::measureBounds() const {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (const JubRing& ring : m_rings)
-        for (const JubChain& chain : ring.m_chains) chain.addToBox(left, top, right, bottom);
-    m_bounds = JubChain::boxOf(left, top, right, bottom);
+        for (const JubChain& chain : ring.m_chains) addChainBounds(chain, left, top, right, bottom);
+    m_bounds = boxOf(left, top, right, bottom);
     m_boundsKnown = true;
     return m_bounds;
 }
@@ -498,15 +502,13 @@ void fillInBands(QPainter& painter, const QRectF& bounds, Fill&& fill) {
     }
     const QTransform toDevice = painter.worldTransform();
     // An area well under those rows, told by the scale alone, is filled at once.
-    if (toDevice.type() <= QTransform::TxScale &&
-        bounds.height() * std::fabs(toDevice.m22()) + 8 < kPooledRows) {
+    if (toDevice.type() <= QTransform::TxScale && bounds.height() * std::fabs(toDevice.m22()) + 8 < kPooledRows) {
         fill();
         return;
     }
     // Two rows more each side: a pen or the rasteriser's rounding may reach past the outline. Cut
     // to the device before whole pixels are taken: an outline can lie far beyond the int range.
-    QRectF reach =
-        toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2) & QRectF(0, 0, device->width(), device->height());
+    QRectF reach = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2) & QRectF(0, 0, device->width(), device->height());
     const bool clipped = painter.hasClipping();
     if (clipped) reach &= toDevice.mapRect(painter.clipBoundingRect()).adjusted(-1, -1, 1, 1);
     const bool finite = std::isfinite(reach.left()) && std::isfinite(reach.top()) &&

@@ -57,10 +57,6 @@ public:
 
     // The points with the ends moved out by the extensions.
     const QVector<QPointF> linePoints() const;
-    // Grows the box (left, top, right, bottom) by the line points.
-    void addToBox(double& left, double& top, double& right, double& bottom) const;
-    // The box of those edges; null when left > right (no points).
-    static QRectF boxOf(double left, double top, double right, double bottom);
     // Dash offset of the pen for this chain.
     void useOffset(QPenPtr pen) const;
     // The chain as a row of copies of image; segments too short for one copy are stroked with
@@ -216,11 +212,6 @@ public:
     const std::vector<JubChain>& chains() const { return m_chains; }
     size_t size() const { return m_chains.size(); }
     QRectF bounds() const override { return m_boundsKnown ? m_bounds : measureBounds(); }
-    // The box measured beforehand from the same chains (a tile measures its objects unbuilt).
-    void setBounds(const QRectF& box) const {
-        m_bounds = box;
-        m_boundsKnown = true;
-    }
 
 private:
     // Strokes every unmasked chain with its own dash offset.
@@ -267,11 +258,6 @@ public:
     // a path), several as the path.
     void fill(QPainter& painter) const;
     QRectF bounds() const override { return m_boundsKnown ? m_bounds : measureBounds(); }
-    // The box measured beforehand from the same rings (a tile measures its objects unbuilt).
-    void setBounds(const QRectF& box) const {
-        m_bounds = box;
-        m_boundsKnown = true;
-    }
 
 private:
     void strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const;

@@ -1,7 +1,6 @@
 #include "chartengine/tiles/jub_vector_object.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "chartengine/features/jub_feature.h"
@@ -90,97 +89,9 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                                  const ChainStruct* chains, const JubVertexTable& vertices,
                                  const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
     : m_objectStruct(object), m_feature(std::move(feature)) {
-    m_geometry = make(object, header, rings, chains, vertices, soundings, defaults);
-}
-
-JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
-                                 QSharedPointer<const Tables> tables)
-    : m_objectStruct(object), m_feature(std::move(feature)) {
     const byte type = object.GeometryType;
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
     if (type == JubGeometryType_None) return;
-    const Tables& t = *tables;
-    const VectorTileHeaderStruct& header = t.header;
-    const Int64 chainCount = (Int64)t.chains.size(), ringCount = (Int64)t.rings.size();
-    const int lineOffset = t.defaults.lineOffset, tileSize = t.defaults.tileSize;
-    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
-    // The box of the chains decodeChain would make, without making them: the points of a chain
-    // whose ends are moved out are the only ones that need it.
-    const QPointF* const points = t.vertices.data();
-    const auto measure = [&](const ChainStruct& record, qreal startExtension, qreal endExtension,
-                             qreal startOffset) {
-        const ChainPointerStruct& pointer = record.VertexPointer;
-        if (pointer.Count < 0) outside();
-        checkRange(pointer.VertexIndex, pointer.Count, (Int64)t.vertices.size());
-        if (pointer.Count >= 2 && (startExtension > 0 || endExtension > 0)) {
-            decodeChain(record, t.vertices, startExtension, endExtension, startOffset)
-                .addToBox(left, top, right, bottom);
-            return;
-        }
-        for (const QPointF *p = points + pointer.VertexIndex, *end = p + pointer.Count; p != end; ++p) {
-            left = std::min(left, p->x()), right = std::max(right, p->x());
-            top = std::min(top, p->y()), bottom = std::max(bottom, p->y());
-        }
-    };
-    switch (type & JubGeometryType_Type) {
-        case JubGeometryType_Point:
-            checkRange(object.GeometryIndex, object.Count, (Int64)t.vertices.size());
-            break;
-        case JubGeometryType_Line:
-            forEachChain(t.chains.data(), chainCount, object.GeometryIndex, object.Count, header, lineOffset,
-                         tileSize, measure);
-            m_box = JubChain::boxOf(left, top, right, bottom);
-            m_boxKnown = true;
-            break;
-        case JubGeometryType_Area:
-            checkRange(object.GeometryIndex, object.Count, ringCount);
-            for (int i = 0; i < object.Count; i++) {
-                const RingStruct& ring = t.rings[(size_t)object.GeometryIndex + i];
-                forEachChain(t.chains.data(), chainCount, ring.ChainIndex, ring.Count, header, lineOffset,
-                             tileSize, measure);
-            }
-            m_box = JubChain::boxOf(left, top, right, bottom);
-            m_boxKnown = true;
-            break;
-        default: {  // soundings
-            const Int64 size = JubSounding::RecordSize(header.m_vertexEncoding);
-            checkRange(
-                object.GeometryIndex, object.Count,
-                size ? tableCount(header.m_soundingTablesOffset, header.m_featureTableOffset, size) : 0);
-            break;
-        }
-    }
-    m_tables = std::move(tables);
-}
-
-void JubVectorObject::build() const {
-    const Tables& t = *m_tables;
-    // Checked when the object was made: nothing here throws.
-    m_geometry =
-        make(m_objectStruct, t.header, t.rings.data(), t.chains.data(), t.vertices, t.soundings, t.defaults);
-    m_tables.reset();
-    if (!m_boxKnown) return;
-    // Measured only for lines and areas, which make() builds of these classes.
-    if ((m_objectStruct.GeometryType & JubGeometryType_Type) == JubGeometryType_Area)
-        static_cast<const JubAreaGeometry*>(m_geometry.data())->setBounds(m_box);
-    else
-        static_cast<const JubLineGeometry*>(m_geometry.data())->setBounds(m_box);
-}
-
-QRectF JubVectorObject::bounds() const {
-    if (m_boxKnown) return m_box;
-    const JubGeometryPtr& g = geometry();
-    return g ? g->bounds() : QRectF();
-}
-
-JubGeometryPtr JubVectorObject::make(const VectorObjectStruct& object, const VectorTileHeaderStruct& header,
-                                     const RingStruct* rings, const ChainStruct* chains,
-                                     const JubVertexTable& vertices,
-                                     const std::vector<JubSounding>& soundings,
-                                     const ChainDefaults& defaults) {
-    const byte type = object.GeometryType;
-    if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
-    if (type == JubGeometryType_None) return JubGeometryPtr();
 
     const int defaultLineOffset = defaults.lineOffset, tileSize = defaults.tileSize;
     const Int64 chainCount =
@@ -191,13 +102,15 @@ JubGeometryPtr JubVectorObject::make(const VectorObjectStruct& object, const Vec
     switch (type & JubGeometryType_Type) {
         case JubGeometryType_Point: {
             checkRange(object.GeometryIndex, object.Count, (Int64)vertices.size());
-            return QSharedPointer<JubPointGeometry>::create(type,
-                                                            vertices.run(object.GeometryIndex, object.Count));
+            m_geometry = QSharedPointer<JubPointGeometry>::create(
+                type, vertices.run(object.GeometryIndex, object.Count));
+            break;
         }
         case JubGeometryType_Line:
-            return QSharedPointer<JubLineGeometry>::create(
+            m_geometry = QSharedPointer<JubLineGeometry>::create(
                 type, walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices,
                                  defaultLineOffset, tileSize));
+            break;
         case JubGeometryType_Area: {
             checkRange(object.GeometryIndex, object.Count, ringCount);
             std::vector<JubRing> areaRings;
@@ -207,7 +120,8 @@ JubGeometryPtr JubVectorObject::make(const VectorObjectStruct& object, const Vec
                 areaRings.emplace_back(walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header,
                                                   vertices, defaultLineOffset, tileSize));
             }
-            return QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings));
+            m_geometry = QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings));
+            break;
         }
         default: {  // soundings
             const Int64 size = JubSounding::RecordSize(header.m_vertexEncoding);
@@ -219,7 +133,8 @@ JubGeometryPtr JubVectorObject::make(const VectorObjectStruct& object, const Vec
             if (!soundings.empty() && (Int64)soundings.size() >= (Int64)object.GeometryIndex + object.Count)
                 for (int i = 0; i < object.Count; i++)
                     own.append(soundings[(size_t)object.GeometryIndex + i]);
-            return QSharedPointer<JubSoundingGeometry>::create(type, own);
+            m_geometry = QSharedPointer<JubSoundingGeometry>::create(type, own);
+            break;
         }
     }
 }
@@ -247,51 +162,40 @@ void JubVectorObject::checkArea(const VectorObjectStruct& object, const VectorTi
     }
 }
 
-template <typename Chain>
-void JubVectorObject::forEachChain(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
-                                   const VectorTileHeaderStruct& header, int defaultLineOffset, int tileSize,
-                                   Chain&& chain) {
-    if (wanted <= 0) return;
+std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
+                                                  Int64 wanted, const VectorTileHeaderStruct& header,
+                                                  const JubVertexTable& vertices, int defaultLineOffset,
+                                                  int tileSize) const {
+    std::vector<JubChain> out;
+    if (wanted <= 0) return out;
     if (first < 0) outside();
+    // No more chains than the table holds from first on, whatever the count says.
+    if (first < chainCount) out.reserve((size_t)std::min(wanted, chainCount - first));
     float startExtension = 0, endExtension = 0, lineOffset = 0;
     // Modifier records apply to the next pointer record only.
-    for (Int64 i = first, found = 0; found < wanted; i++) {
+    for (Int64 i = first; (Int64)out.size() < wanted; i++) {
         if (i >= chainCount) outside();
-        const ChainStruct& record = chains[i];
-        switch (record.VertexPointer.Type) {
+        const ChainStruct& chain = chains[i];
+        switch (chain.VertexPointer.Type) {
             case JubChainType_Padding:
-                startExtension = record.Padding.StartExtension * 256.0f;
-                endExtension = record.Padding.EndExtension * 256.0f;
+                startExtension = chain.Padding.StartExtension * 256.0f;
+                endExtension = chain.Padding.EndExtension * 256.0f;
                 break;
             case JubChainType_Offset:
                 if (header.m_vertexEncoding <= JubVertexEncoding_Delta32 &&
                     header.m_vertexEncoding != JubVertexEncoding_Root63)
-                    lineOffset = record.Offset.Offset * offsetScale(header.m_vertexEncoding);
+                    lineOffset = chain.Offset.Offset * offsetScale(header.m_vertexEncoding);
                 break;
             case JubChainType_Pointer:
                 if (defaultLineOffset != -1) lineOffset = (float)defaultLineOffset;
-                chain(record, startExtension, endExtension, (qreal)tileSize * lineOffset);
-                found++;
+                out.push_back(
+                    decodeChain(chain, vertices, startExtension, endExtension, (qreal)tileSize * lineOffset));
                 startExtension = endExtension = lineOffset = 0;
                 break;
             default:
                 break;
         }
     }
-}
-
-std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
-                                                  Int64 wanted, const VectorTileHeaderStruct& header,
-                                                  const JubVertexTable& vertices, int defaultLineOffset,
-                                                  int tileSize) {
-    std::vector<JubChain> out;
-    if (wanted <= 0) return out;
-    // No more chains than the table holds from first on, whatever the count says.
-    if (first >= 0 && first < chainCount) out.reserve((size_t)std::min(wanted, chainCount - first));
-    forEachChain(chains, chainCount, first, wanted, header, defaultLineOffset, tileSize,
-                 [&](const ChainStruct& chain, qreal startExtension, qreal endExtension, qreal startOffset) {
-                     out.push_back(decodeChain(chain, vertices, startExtension, endExtension, startOffset));
-                 });
     return out;
 }
 
@@ -319,12 +223,12 @@ void JubVectorObject::SetTransform(QTransform transform) {
 }
 
 QVector<QPointF> JubVectorObject::points() const {
-    const auto* g = dynamic_cast<const JubPointGeometry*>(geometry().data());
+    const auto* g = dynamic_cast<const JubPointGeometry*>(m_geometry.data());
     return g ? g->points() : QVector<QPointF>();
 }
 
 QVector<JubSounding> JubVectorObject::soundings() const {
-    const auto* g = dynamic_cast<const JubSoundingGeometry*>(geometry().data());
+    const auto* g = dynamic_cast<const JubSoundingGeometry*>(m_geometry.data());
     return g ? g->GetSoundings() : QVector<JubSounding>();
 }
 
@@ -372,7 +276,7 @@ bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
             hazard = (depth.IsValid() && depth <= safety) || (shallow.IsValid() && shallow <= safety);
     }
 
-    if (!m_feature->isVisible(context, geometry())) return false;
+    if (!m_feature->isVisible(context, m_geometry)) return false;
 
     bool shown = true;
     if (type == JubFeatureTypes_DepthSounding) {
@@ -386,7 +290,7 @@ bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
         !hazard)
         return false;
 
-    const byte geometryType = hasGeometry() ? m_objectStruct.GeometryType : (byte)JubGeometryType_None;
+    const byte geometryType = m_geometry ? (byte)m_geometry->geometryByte() : (byte)JubGeometryType_None;
     if (geometryType == JubGeometryType_Sounding || geometryType == JubGeometryType_VirtualSounding) {
         if (!view.forcedHazards() && !view.GetSpotSounding()) return false;
     } else if (!hazard) {

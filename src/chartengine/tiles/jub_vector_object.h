@@ -1,9 +1,7 @@
 #pragma once
 // One drawable object of a vector tile: its record, its feature and the geometry built from the
 // tile's vertex, chain, ring and sounding tables. Every element the record names is checked
-// against its table, so a damaged tile is refused instead of being read out of bounds. A tile's
-// own objects build their geometry when first asked for it: a frame draws a part of the objects
-// its tiles hold, and building every one at load was most of a new frame's time.
+// against its table, so a damaged tile is refused instead of being read out of bounds.
 
 #include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
@@ -66,20 +64,6 @@ public:
                     const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);
 
-    // The tables a tile's objects build their geometry from, shared by them.
-    struct Tables {
-        VectorTileHeaderStruct header;
-        std::vector<RingStruct> rings;
-        std::vector<ChainStruct> chains;
-        JubVertexTable vertices;
-        std::vector<JubSounding> soundings;  // empty when the view did not ask for them
-        ChainDefaults defaults;
-    };
-    // An object whose geometry is built from the tables when first asked for: checked against
-    // them here, as the constructor above checks (throwing the same), with its box measured.
-    JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
-                    QSharedPointer<const Tables> tables);
-
     // The checks the constructor makes of an area object's rings and chains, throwing as it does,
     // for an area left unbuilt.
     static void checkArea(const VectorObjectStruct& object, const VectorTileHeaderStruct& header,
@@ -90,19 +74,9 @@ public:
                                 qreal startExtension, qreal endExtension, qreal startOffset);
 
     const QSharedPointer<JubFeature>& feature() const { return m_feature; }
-    // Null for an object of no geometry.
-    const JubGeometryPtr& geometry() const {
-        if (m_tables) build();
-        return m_geometry;
-    }
-    // The box of a line's or an area's geometry (JubGeometryInterface::bounds), known without
-    // building it.
-    QRectF bounds() const;
+    const JubGeometryPtr& geometry() const { return m_geometry; }
     const VectorObjectStruct& record() const { return m_objectStruct; }
     JubGeometryType geometryType() const { return (JubGeometryType)m_objectStruct.GeometryType; }
-    // Whether geometry() is not null, told without building it: the record's type is the
-    // geometry's (geometryByte).
-    bool hasGeometry() const { return m_tables || m_geometry; }
     Int32 featureId() const { return m_objectStruct.FeatureId; }
     int minLevel() const { return m_objectStruct.RenderHints & 0x1F; }
     bool hideLabel() const { return m_objectStruct.RenderHints & 0x40; }
@@ -129,32 +103,13 @@ public:
     }
 
 private:
-    // Calls chain(pointer record, start extension, end extension, start offset) for each of the
-    // wanted pointer records from first on, with the modifier records before it applied; throws
-    // for a record beyond the table.
-    template <typename Chain>
-    static void forEachChain(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
-                             const VectorTileHeaderStruct& header, int defaultLineOffset, int tileSize,
-                             Chain&& chain);
-    static std::vector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
-                                            Int64 wanted, const VectorTileHeaderStruct& header,
-                                            const JubVertexTable& vertices, int defaultLineOffset,
-                                            int tileSize);
-    // The geometry from the record and the tables (checked before).
-    static JubGeometryPtr make(const VectorObjectStruct& object, const VectorTileHeaderStruct& header,
-                               const RingStruct* rings, const ChainStruct* chains,
-                               const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
-                               const ChainDefaults& defaults);
-    void build() const;
+    std::vector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
+                                     const VectorTileHeaderStruct& header, const JubVertexTable& vertices,
+                                     int defaultLineOffset, int tileSize) const;
 
     VectorObjectStruct m_objectStruct;
     QSharedPointer<JubFeature> m_feature;
-    mutable JubGeometryPtr m_geometry;
-    // Until the geometry is built from them.
-    mutable QSharedPointer<const Tables> m_tables;
-    // The box of a line or an area measured from the tables.
-    QRectF m_box;
-    bool m_boxKnown = false;
+    JubGeometryPtr m_geometry;
     // Null for the identity, as nearly every object keeps it: a tile's objects are walked whole at
     // every drawing, and a transform of their own was most of each one's bytes. Never changed once
     // set, so copies share it.

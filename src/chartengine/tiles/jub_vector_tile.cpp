@@ -31,7 +31,8 @@ void orderByDisplayPriority(std::vector<JubVectorObject>& objects) {
         const JubVectorObject& o = objects[i];
         if (!o.feature()->hasEncObjl()) return;
         priority[i] = JubS52SymbologyCS::displayPriority(
-            o.feature()->EncObjl(), o.hasGeometry() ? (int)(o.geometryType() & JubGeometryType_Type) : 0);
+            o.feature()->EncObjl(),
+            o.geometry() ? (int)(o.geometry()->geometryByte() & JubGeometryType_Type) : 0);
         ordered = ordered && (i == 0 || priority[i - 1] <= priority[i]);
     }
     if (ordered) return;
@@ -355,26 +356,23 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const char* payload = bytes.constData() + start;
     checkTables(bytes.size() - start);
 
-    // The objects build their geometry from these when a frame first draws them.
-    const QSharedPointer<JubVectorObject::Tables> tables = QSharedPointer<JubVectorObject::Tables>::create();
-    tables->header = m_header;
-    JubVertexTable& vertices = tables->vertices;
+    JubVertexTable vertices;
     decodePoints(reinterpret_cast<const byte*>(payload) + m_header.m_vertexTableOffset, vertices);
 
+    std::vector<JubSounding> soundings;
     if (renderItems(loadOptions) && m_renderAssets) {
         // Without view options nothing asks for soundings.
         const QSharedPointer<JubViewOptions> view = m_renderAssets->viewOptions();
         if (view && (view->GetSpotSounding() || view->forcedHazards()))
-            decodeSoundings(buffer, start, tables->soundings);
+            decodeSoundings(buffer, start, soundings);
     }
 
     const std::vector<VectorObjectStruct> records =
         copyTable<VectorObjectStruct>(payload, m_header.m_objectTableOffset, m_header.m_ringTableOffset);
-    tables->rings = copyTable<RingStruct>(payload, m_header.m_ringTableOffset, m_header.m_chainTableOffset);
-    tables->chains =
+    const std::vector<RingStruct> rings =
+        copyTable<RingStruct>(payload, m_header.m_ringTableOffset, m_header.m_chainTableOffset);
+    const std::vector<ChainStruct> chains =
         copyTable<ChainStruct>(payload, m_header.m_chainTableOffset, m_header.m_vertexTableOffset);
-    const std::vector<RingStruct>& rings = tables->rings;
-    const std::vector<ChainStruct>& chains = tables->chains;
     const int objectCount = (int)records.size();
     m_objects.reserve(records.size());
 
@@ -402,7 +400,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     }
 
     const bool onlyCached = filterObjects(loadOptions);
-    tables->defaults = JubVectorObject::chainDefaultsOf(file);
+    const JubVectorObject::ChainDefaults chainDefaults = JubVectorObject::chainDefaultsOf(file);
     m_presentation = file->GetPresentation();
     // S-52 objects prepare items of their own from any geometry: their tiles are kept whole.
     const bool forItems =
@@ -433,7 +431,8 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         }
         // Chart objects keep their order: their runs are told while each feature is at hand.
         if (!m_useEnc) addToRuns(feature->zOrder(), (int)m_objects.size());
-        m_objects.emplace_back(std::move(feature), record, tables);
+        m_objects.emplace_back(std::move(feature), record, m_header, rings.data(), chains.data(), vertices,
+                               soundings, chainDefaults);
     }
     if (m_useEnc) {
         orderByDisplayPriority(m_objects);
@@ -565,7 +564,7 @@ std::vector<JubVectorObject> JubVectorTile::SelectObjects(Int32 level, const std
     out.reserve(m_objects.size());
     for (const JubVectorObject& o : m_objects) {
         if (level < o.minLevel() || level < o.feature()->minLevel()) continue;
-        const byte type = o.hasGeometry() ? (byte)o.geometryType() : (byte)JubGeometryType_None;
+        const byte type = o.geometry() ? (byte)o.geometry()->geometryByte() : (byte)JubGeometryType_None;
         if (!listed(geometryTypes, type) || !listed(featureTypes, (Int32)o.feature()->featureType()))
             continue;
         out.push_back(o);
@@ -581,7 +580,7 @@ std::vector<JubVectorObject> JubVectorTile::SelectObjects(Int32 level, byte geom
         const JubFeature& f = *o.feature();
         if (objl != JubEncObjl_None && (!f.hasEnc() || f.EncObjl() != objl)) continue;
         if (level < o.minLevel()) continue;
-        const byte type = o.hasGeometry() ? (byte)o.geometryType() : (byte)JubGeometryType_None;
+        const byte type = o.geometry() ? (byte)o.geometry()->geometryByte() : (byte)JubGeometryType_None;
         if (type != geometryType || level < f.minLevel()) continue;
         if (geometryType == JubGeometryType_Line) {
             out.push_back(o);

@@ -27,10 +27,10 @@ const QPolygonF& tileSquare() {
     return square;
 }
 
-// An object's geometry is built of its record's type: the record tells it without building the
-// geometry.
+// An object's geometry is built of its record's type: the record tells it without a call into
+// the geometry.
 bool isLineOrArea(const JubVectorObject& o) {
-    const byte type = o.hasGeometry() ? (byte)o.geometryType() : (byte)JubGeometryType_None;
+    const byte type = o.geometry() ? (byte)o.geometryType() : (byte)JubGeometryType_None;
     return type == JubGeometryType_Line || type == JubGeometryType_Area;
 }
 
@@ -60,8 +60,7 @@ QRectF shownArea(const QPainter& painter) {
 // over-zoomed tile shows a small part of its source.
 bool outside(const JubVectorObject& o, bool lineOrArea, const QRectF& shown) {
     if (shown.isNull() || !lineOrArea) return false;
-    // Measured without building the geometry: most objects of a tile lie beside a frame's view.
-    const QRectF box = o.bounds();
+    const QRectF box = o.geometry()->bounds();
     return !box.isNull() && (box.right() < shown.left() || box.left() > shown.right() ||
                              box.bottom() < shown.top() || box.top() > shown.bottom());
 }
@@ -276,13 +275,6 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
             }
         }
     };
-
-    // The geometries this drawing needs, built in one go before any is drawn: made between the
-    // painter's own allocations they cost a third more.
-    for (auto o = begin; o != end; ++o)
-        if (reachesLevel(*o, targetTileLevel) && !outside(*o, isLineOrArea(*o), shown) &&
-            (o->feature()->hasEnc() ? renderEnc : renderLakes))
-            o->geometry();
 
     for (auto o = begin; o != end; ++o) {
         const JubFeaturePtr& feature = o->feature();

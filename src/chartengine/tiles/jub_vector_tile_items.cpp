@@ -148,8 +148,8 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
     bool lastMakes = true;
     for (size_t i = 0; i < objects.size(); i++) {
         const JubVectorObject& o = objects[i];
-        if (o.hasGeometry()) {
-            const byte type = (byte)o.geometryType();
+        if (o.geometry()) {
+            const byte type = (byte)o.geometry()->geometryByte();
             if (o.feature().data() != lastFeature || type != lastType) {
                 lastMakes = makesItems(*o.feature(), type);
                 lastFeature = o.feature().data();

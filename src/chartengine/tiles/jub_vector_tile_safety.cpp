@@ -116,11 +116,9 @@ template <class Visit>
 void walkGroupOne(const std::vector<JubVectorObject>& objects, std::vector<Side>& sides, Visit segment) {
     for (const JubVectorObject& o : objects) {
         const JubFeaturePtr& f = o.feature();
-        bool land = false;
-        // The feature first: only the areas asked about build their geometry.
-        if (!f || !isGroupOne(*f, land)) continue;
         const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
-        if (!area || !area->isArea()) continue;
+        bool land = false;
+        if (!f || !area || !area->isArea() || !isGroupOne(*f, land)) continue;
         const JubDepth least = f->hasJubShallowDepth() ? f->jubShallowDepth() : JubDepth();
         // A depth area of unknown least depth is taken as drying, as it is shaded.
         sides.push_back({land              ? kLand
