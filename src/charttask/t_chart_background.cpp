@@ -223,6 +223,7 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
     }
     T_CHART_vSetRenderTarget(&v, rec);
     RESOURCECONTEXT2* res = nullptr;
+    bool drawn = false;
     if (!engineFrame) T_CHART_bGetResourceContext(&res, rec->MapContext.sMapHeader.iChartDeviceId);
     if (res || engineFrame) {
         const ERRORCODE st = engineFrame
@@ -238,13 +239,8 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
                 // framed image has none.
                 if (engineFrame) rec->nChartScale = (S32)c.scale;
             }
-            T_CHART_vSetBitmapUpdates();
-            L_SEMA_Signal(SEMA_VIEW_UPDATE);
-            if (kit) {
-                T_CHART_eRenderPortPageInfo(&v);
-                T_CHART_vSetBitmapUpdates();
-                L_SEMA_Signal(SEMA_VIEW_UPDATE);
-            }
+            if (kit) T_CHART_eRenderPortPageInfo(&v);
+            drawn = true;
         }
     }
     {
@@ -256,6 +252,12 @@ void vSingleRender(Call& c, CHART_IMAGE* rec, CHART_IMAGE* existing, BOOLEAN bCo
             existing->bRenderComplete = FALSE;
             existing->nChartScale = -1;
         }
+    }
+    // Told only once handed over: a view told before would find the image being drawn skipped and
+    // the one it replaces still current, show that one, take the news and keep it from then on.
+    if (drawn) {
+        T_CHART_vSetBitmapUpdates();
+        L_SEMA_Signal(SEMA_VIEW_UPDATE);
     }
     T_CHART_vSetRendering(FALSE);
 }

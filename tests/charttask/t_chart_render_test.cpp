@@ -4,15 +4,19 @@
 
 #include "charttask/t_chart_render.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "chart_maps.h"
 #include "chartsource/chart_calls_fake.h"
 #include "chartsource/u_chart_generic_priv.h"
 #include "charttask/t_chart_3d.h"
 #include "charttask/t_chart_grid.h"
+#include "charttask/t_chart_placement.h"
 #include "charttask/t_chart_task.h"
 #include "fixtures/run_program.h"
 #include "fixtures/test_clock.h"
@@ -732,6 +736,72 @@ TEST_F(Render, BackgroundRenderResumesAnAbandonedImage) {
     U_CHART_GENERIC_vChartCardClose();
     U_CHART_GENERIC_vSetChartSourceZadavezor();
     s_bHasInternalBasemap = false;
+}
+
+// The view is told of a render only once its image is handed over: told before, it found the image
+// being drawn skipped and the one it replaces still current, showed that one and, the news taken,
+// kept it. Each round resumes an image left short of 100 %, as the engine's fast pass leaves it; the
+// view, taking each announcement at once, must find the finished image, never the one it replaces.
+// In a process of its own: a chart task an earlier test left running would render and announce
+// beside the rounds.
+class RenderAnnouncement : public ChartMaps {};
+TESSIX_PROCESS_PER_TEST(RenderAnnouncement);
+
+TEST_F(RenderAnnouncement, TheViewToldOfARenderFindsItsFinishedImage) {
+    put(tessix_test::vectorChart({{1, 2000000, 8000000, 3000000, 9000000, 8192, 8192, 0}}));
+    tessix_test::vRunAsTask(CHARTTASK, [] { T_CHART_vReloadCharts(0); });
+    const S32 b = best().at(0);
+    setBoat(2500000, 8500000);
+    T_CHART_vSetBorderPixels(400, 400, 240, 240);
+    T_CHART_vInitChartImages();
+    (void)T_CHART_bTakeBitmapUpdate(FALSE);
+    std::atomic<bool> done{false}, lastFinished{false};
+    std::atomic<int> told{0}, idle{0};
+    tessix_test::TaskRunner view(VIEWTASK, [&] {
+        // The view takes the news as it draws and shows what it then finds.
+        while (!done) {
+            if (!T_CHART_bTakeBitmapUpdate(FALSE)) {
+                idle++;
+                std::this_thread::yield();
+                continue;
+            }
+            char path[16] = {0};
+            U8 transparency = 0;
+            T_CHART_vChartPathIdentity(FALSE, path, &transparency);
+            POINT centre = {2500000, 8500000};
+            BOOLEAN covered = FALSE;
+            L_MUTEX_LockWait(RES_CHART_IMAGES);
+            const CHART_IMAGE* img = T_CHART_pGetChartImage(&centre, 0, b, nullptr, &covered, TRUE, FALSE,
+                                                            path, transparency, CHART_TYPE_MAIN, FALSE);
+            lastFinished = img && img->s32RenderingPercentage == 100 && img->bRenderComplete;
+            L_MUTEX_Unlock(RES_CHART_IMAGES);
+            told++;
+        }
+    });
+    constexpr int kRounds = 40;
+    int stale = 0;
+    tessix_test::vRunAsTask(CHARTTASK, [&] {
+        for (int i = 0; i < kRounds; i++) {
+            if (CHART_IMAGE* newest = T_CHART_pNewestChartImage()) {
+                // As the engine's fast pass leaves it: handed over, short of 100 %.
+                L_MUTEX_LockWait(RES_CHART_IMAGES);
+                newest->s32RenderingPercentage = 90;
+                L_MUTEX_Unlock(RES_CHART_IMAGES);
+            }
+            const int before = told;
+            T_CHART_bBackgroundRender((U32)b, CHART_TYPE_MAIN, TRUE);
+            // Until the view has taken all the news: told at least once, then found none twice. The
+            // minute is only there so that a lost announcement fails the test instead of hanging it.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (told == before && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+            const int polled = idle;
+            while (idle < polled + 2 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+            stale += told == before || !lastFinished;
+        }
+    });
+    done = true;
+    view.Join();
+    EXPECT_EQ(stale, 0) << "rounds of " << kRounds << " that left the view on the image replaced";
 }
 
 // The lake library draws at its nearest scale to the chosen map's: a fresh render has no scale of
