@@ -19,7 +19,8 @@ set(_tessix_case_suites
     sensors.SerialPath
     storage.XmodemLrzsz
     terrain.DamTools
-    vectorkit.SunMoonReference
+    vectorkit.Places/SunMoonReference
+    vectorkit.MoonPhaseReference
     vectorkit.VectorChartTools
     vectorkit.HarmonicReference
     vectorkit.TideEngineTool

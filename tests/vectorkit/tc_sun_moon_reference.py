@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Reference sun and moon events and moon phases from python3-ephem for the tide service's tests.
 
-    tc_sun_moon_reference.py YEAR
+    tc_sun_moon_reference.py YEAR [LATITUDE | phases]
+
+With a latitude only that place's dates, with 'phases' only the phases: each part on its own takes a
+fifth of the time or less, so that a test per part keeps within its limit on a loaded machine.
 
 Rises and sets: the body's centre (topocentric, no refraction) crossing -0.83 degrees, found from
 ephem's altitudes every 10 minutes and bisected to the second, for every local date of YEAR at 50,
@@ -134,13 +137,20 @@ def phases():
 
 def main():
     year = int(sys.argv[1])
+    part = sys.argv[2] if len(sys.argv) > 2 else None
+    if part is not None and part != 'phases' and float(part) not in [p[0] for p in PLACES]:
+        sys.stderr.write('no place at latitude %s\n' % part)
+        return 2
     for lat, lon, offset in PLACES:
+        if part is not None and (part == 'phases' or float(part) != lat):
+            continue
         day = datetime.date(year, 1, 1)
         while day.year == year:
             for kind in ('sun', 'moon'):
                 print(day_line(kind, lat, lon, offset, day))
             day += datetime.timedelta(days=1)
-    phases()
+    if part is None or part == 'phases':
+        phases()
     return 0
 
 

@@ -279,19 +279,21 @@ TEST(MoonEvents, SetOnTheNextDay) {
     EXPECT_EQ(tc_GetMoonriseMoonset(3600, 230226, 50.0, 8.7, &r, &s), TC_SUCCESS);
 }
 
-// python3-ephem's events of a year at 50, 10, 70, 66.5 and 65 degrees north, short summer nights
-// whose sunset comes after midnight before the sunrise included (sun within 2 minutes, moon
-// within 4 or the time it takes to move 0.3 degree, equal statuses where the reference decides one) and its
-// phases of 2000-2037 (the table within 60 seconds, tc_flmoon within 5 minutes).
-TEST(SunMoonReference, AgreesWithEphem) {
+// How python3-ephem's lines for one part of its reference (a place's events of a year, or the
+// phases) compare with ours; each line that disagrees is a failure, the first ten reported.
+struct EphemAgreement {
+    int days = 0, decided = 0, phases = 0, wrong = 0;
+};
+
+EphemAgreement compareWithEphem(const std::string& part) {
+    EphemAgreement a;
     std::string out;
-    ASSERT_EQ(tessix_test::runProgram({"/usr/bin/python3",
+    EXPECT_EQ(tessix_test::runProgram({"/usr/bin/python3",
                                        std::string(TESSIX_SOURCE_DIR) + "/tests/vectorkit/tc_sun_moon_reference.py",
-                                       "2026"},
+                                       "2026", part},
                                       "", &out),
               0);
     std::istringstream in(out);
-    int days = 0, decided = 0, phases = 0, wrong = 0;
     for (std::string line; std::getline(in, line);) {
         std::istringstream l(line);
         std::string kind;
@@ -300,12 +302,12 @@ TEST(SunMoonReference, AgreesWithEphem) {
             SLONG k = 0;
             long long seconds = 0;
             l >> k >> seconds;
-            phases++;
+            a.phases++;
             const long long ours = (long long)instant(k) + TC_ENGINE_EPOCH;
             double jd = 0;
             tc_flmoon(1237 + k / 4, (SINT)(k % 4), &jd);
             const double flmoon = (jd - 2440587.5) * 86400;
-            if ((std::llabs(ours - seconds) > 60 || std::fabs(flmoon - seconds) > 300) && ++wrong <= 10)
+            if ((std::llabs(ours - seconds) > 60 || std::fabs(flmoon - seconds) > 300) && ++a.wrong <= 10)
                 ADD_FAILURE() << line << ": table " << ours << ", flmoon " << (long long)flmoon;
             continue;
         }
@@ -315,9 +317,9 @@ TEST(SunMoonReference, AgreesWithEphem) {
         std::string status, rise, set;
         double riseRate = 0, setRate = 0;
         l >> lat >> lon >> offset >> date >> status >> rise >> set >> riseRate >> setRate;
-        days++;
+        a.days++;
         if (status == "?") continue;
-        decided++;
+        a.decided++;
         const bool sun = kind == "sun";
         UT_TIME r = kUnset, s = kUnset;
         const ERRORCODE got = sun ? tc_GetSunriseSunset(offset, date, lat, lon, &r, &s)
@@ -332,13 +334,47 @@ TEST(SunMoonReference, AgreesWithEphem) {
             return ours != kUnset && std::min(d, 86400 - d) <= tolerance;
         };
         if ((got != std::stoul(status, nullptr, 16) || !near(rise, r, riseRate) || !near(set, s, setRate)) &&
-            ++wrong <= 10)
+            ++a.wrong <= 10)
             ADD_FAILURE() << line << ": " << std::hex << got << std::dec << " " << r << " " << s;
     }
-    EXPECT_EQ(days, 5 * 365 * 2);
-    EXPECT_GT(decided, days * 9 / 10);
-    EXPECT_GT(phases, 38 * 49);
-    EXPECT_EQ(wrong, 0);
+    return a;
+}
+
+// python3-ephem's events of a year at one place, short summer nights whose sunset comes after
+// midnight before the sunrise included (sun within 2 minutes, moon within 4 or the time it takes to
+// move 0.3 degree, equal statuses where the reference decides one). A place a test: the reference
+// takes a minute a place on a loaded machine.
+struct EphemPlace {
+    const char* name;
+    const char* latitude;  // as the reference script names its place
+};
+
+void PrintTo(const EphemPlace& p, std::ostream* os) {
+    *os << p.latitude << " N";
+}
+
+class SunMoonReference : public testing::TestWithParam<EphemPlace> {};
+
+TEST_P(SunMoonReference, AgreesWithEphem) {
+    const EphemAgreement a = compareWithEphem(GetParam().latitude);
+    EXPECT_EQ(a.days, 365 * 2);
+    EXPECT_GT(a.decided, a.days * 9 / 10);
+    EXPECT_EQ(a.phases, 0);
+    EXPECT_EQ(a.wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SunMoonReference,
+                         testing::Values(EphemPlace{"North50", "50"}, EphemPlace{"North10", "10"},
+                                         EphemPlace{"North70", "70"}, EphemPlace{"North66_5", "66.5"},
+                                         EphemPlace{"North65", "65"}),
+                         [](const testing::TestParamInfo<EphemPlace>& info) { return std::string(info.param.name); });
+
+// python3-ephem's phases of 2000-2037: the table within 60 seconds, tc_flmoon within 5 minutes.
+TEST(MoonPhaseReference, AgreesWithEphem) {
+    const EphemAgreement a = compareWithEphem("phases");
+    EXPECT_EQ(a.days, 0);
+    EXPECT_GT(a.phases, 38 * 49);
+    EXPECT_EQ(a.wrong, 0);
 }
 
 }  // namespace
