@@ -2,9 +2,13 @@
 // collected, swept (one call, no time slice), filled, smoothed and written to the shared grid,
 // against the plain way of weighting every sounding into every computed cell (every second column
 // and row of the same box, squared distances, the same weight table), both measured in this run.
-// The counter "ratio" is the gridder's time over the plain weighting's.
+// The counter "ratio" is the gridder's time over the plain weighting's. The same sub-tile is also
+// gridded while the depth map is drawn, and the unit's way, on the live-mapping task's ticks, with
+// its core shared by busy threads.
 
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,8 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "livemap/u_datafilemng.h"
+#include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap/u_mapgenerator_overlay.h"
+#include "livemap_folder.h"
 #include "runtime/u_convert.h"
 #include "thread_clock.h"
 
@@ -165,5 +172,98 @@ void BM_LiveMapSubTileWhileDrawn(benchmark::State& state) {
     state.counters["renders"] = renders.load();
 }
 BENCHMARK(BM_LiveMapSubTileWhileDrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Busy threads of this process sharing the calling thread's core while they live: the load of a
+// unit whose other tasks keep that core busy. The calling thread is pinned to the core meanwhile.
+class CoreLoad {
+public:
+    explicit CoreLoad(int n) {
+        pthread_getaffinity_np(pthread_self(), sizeof m_before, &m_before);
+        CPU_ZERO(&m_core);
+        CPU_SET(sched_getcpu(), &m_core);
+        pthread_setaffinity_np(pthread_self(), sizeof m_core, &m_core);
+        for (int i = 0; i < n; i++)
+            m_threads.emplace_back([this] {
+                pthread_setaffinity_np(pthread_self(), sizeof m_core, &m_core);
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~CoreLoad() {
+        m_stop = true;
+        for (std::thread& t : m_threads) t.join();
+        pthread_setaffinity_np(pthread_self(), sizeof m_before, &m_before);
+    }
+
+private:
+    cpu_set_t m_before, m_core;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// The sub-tile as the live-mapping task makes it: the manager's steps on the task's 100 ms tick
+// (the first collects and starts the sweep, each grids for its 80 ms and the sub-tile is written in
+// the step that ends the sweep), from the request of a new map until the map is there. The other
+// 24 sub-tiles hold no soundings.
+double subTileOnTicks(const SubTile& tile, double* cpu) {
+    DataFileMng_Struct& d = DataFileMng;
+    U_LIVEMAPPER_vInit();
+    for (size_t i = 0; i < tile.lat.size(); i++) {
+        d.dAddLat[i] = tile.lat[i];
+        d.dAddLong[i] = tile.lon[i];
+        d.fAddDpt[i] = tile.dpt[i];
+        d.fAddBT[i] = tile.bt[i];
+    }
+    d.s32AddIndex = (S32)tile.lat.size();
+    d.s32ActiveLogIndex = 0;
+    LiveMapper.dClickLat = kLat;
+    LiveMapper.dClickLong = kLon;
+    LiveMapper.bLocalUpdate = FALSE;
+    LiveMapper.s16MapperActionRequest.store(QUARVIS_MAPPING_ACTION_REQUEST_GEN_MAP);
+    const auto t0 = Clock::now();
+    const double c0 = tessix_bench::threadSeconds();
+    auto tick = t0;
+    for (int n = 0; n < 1000 && !MapGenerator.bMapAvailable; n++) {
+        std::this_thread::sleep_until(tick);
+        tick += std::chrono::milliseconds(100);
+        U_LIVEMAPPER_bUpdateManager();
+    }
+    *cpu += tessix_bench::threadSeconds() - c0;
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The unit's way through a sub-tile against the same sub-tile collected, swept in one call and
+// written (subTile above), both with the live-mapping core shared by range(0) busy threads, in this
+// run: wall milliseconds of each (wall_ms, one_call_ms), their ratio (ticks_vs_one_call), and the
+// CPU milliseconds of both (cpu_ms, one_call_cpu_ms). CPU time as alone and wall time the share of
+// the core left shows plain contention; wall time beyond that is the ticks' waiting.
+void BM_LiveMapSubTileOnTicks(benchmark::State& state) {
+    tessix_bench::LiveMapFolder folder;
+    SubTile tile;
+    double wall = 0, cpu = 0, one = 0, oneCpu = 0;
+    {
+        CoreLoad load((int)state.range(0));
+        for (auto _ : state) {
+            wall += subTileOnTicks(tile, &cpu);
+            U_MAPGENERATOR_vInit();
+            U_MAPGENERATOR_vMappingPrepare(kLat, kLon);
+            one += subTile(tile, &oneCpu);
+        }
+    }
+    if (!MapGenerator.bMapAvailable) state.SkipWithError("no map");
+    const double n = (double)state.iterations();
+    state.counters["wall_ms"] = wall * 1e3 / n;
+    state.counters["cpu_ms"] = cpu * 1e3 / n;
+    state.counters["one_call_ms"] = one * 1e3 / n;
+    state.counters["one_call_cpu_ms"] = oneCpu * 1e3 / n;
+    state.counters["ticks_vs_one_call"] = one > 0 ? wall / one : 0;
+}
+BENCHMARK(BM_LiveMapSubTileOnTicks)
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
