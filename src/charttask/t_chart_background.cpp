@@ -357,15 +357,15 @@ BOOLEAN T_CHART_bBackgroundRender(U32 nChartScale, CHART_TYPE eChartType, BOOLEA
     SetOverlayInProgressXQ(0);
     const bool right = eChartType == CHART_TYPE_MAIN &&
                        (view == CHART_PLUS_CHART_VIEW_PRIORITY || view == CHART_PLUS_CHART_ICE_VIEW_PRIORITY);
-    const T_CHART_LAYERS* layers = T_CHART_psLayers();
-    const S32 overlayIndex = right ? layers->s32OverlayR : layers->s32Overlay;
-    const U32 baseIndex = right ? layers->u32BaseR : layers->u32Base;
+    const T_CHART_LAYERS layers = T_CHART_sLayers();
+    const S32 overlayIndex = right ? layers.s32OverlayR : layers.s32Overlay;
+    const U32 baseIndex = right ? layers.u32BaseR : layers.u32Base;
     const bool overlay = overlayIndex >= 0;
-    const U8 alpha = right ? layers->u8AlphaR : layers->u8Alpha;
+    const U8 alpha = right ? layers.u8AlphaR : layers.u8Alpha;
     const U32 satellite = T_CHART_u32SatelliteMapOption(right ? TRUE : FALSE);
     char baseID[8] = {0}, overlayID[8] = {0}, composite[T_CHART_PATH_ID_BYTES] = {0};
-    snprintf(baseID, sizeof baseID, "%.4s", right ? layers->cCacheIDR : layers->cCacheID);
-    snprintf(overlayID, sizeof overlayID, "%.4s", right ? layers->cOverlayCacheIDR : layers->cOverlayCacheID);
+    snprintf(baseID, sizeof baseID, "%.4s", right ? layers.cCacheIDR : layers.cCacheID);
+    snprintf(overlayID, sizeof overlayID, "%.4s", right ? layers.cOverlayCacheIDR : layers.cOverlayCacheID);
     if (overlay) {
         ClSetLayerType((int)satellite);
         snprintf(composite, sizeof composite, "%s%sO", baseID, overlayID);

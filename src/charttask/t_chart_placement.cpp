@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chartsource/u_chart_generic_lakelist.h"
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_slots.h"
 #include "charttask/t_chart_task.h"
@@ -117,13 +116,13 @@ BOOLEAN T_CHART_bLiveMapComplete(BOOLEAN bRight) {
 void T_CHART_vChartPathIdentity(BOOLEAN bRightSelection, char (&acPath)[16], U8* pu8Transparency) {
     memset(acPath, 0, sizeof acPath);
     *pu8Transparency = 0;
-    const T_CHART_LAYERS* l = T_CHART_psLayers();
+    // One copy, so that the overlay, its cache names, its opacity and the chart path are of the
+    // same choice.
+    const T_CHART_LAYER_CHOICE choice = T_CHART_sLayerChoice();
+    const T_CHART_LAYERS* l = &choice.sLayers;
     const S32 overlay = bRightSelection ? l->s32OverlayR : l->s32Overlay;
     if (overlay < 0) {
-        char path[16] = {0};
-        U_CHART_GENERIC_vGetCurrentPathName(path);
-        path[8] = 0;
-        snprintf(acPath, sizeof acPath, "%s", path);
+        snprintf(acPath, sizeof acPath, "%s", choice.acChartPath);
         return;
     }
     // The same identity the background render stores (a 16-byte field holds the nine characters).

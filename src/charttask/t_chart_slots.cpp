@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "base/u_stristr.h"
 #include "chartsource/t_chart_readb.h"
@@ -45,12 +46,35 @@ std::atomic<S32> s_eSlotType[2] = {{UNKNOWN}, {UNKNOWN}};
 std::atomic<U32> s_Tresset{CHART_SELECT_AUTO};
 std::atomic<S32> s_s32AutoSetting{0};
 std::atomic<U32> s_u32SatelliteMapOption[2] = {{0}, {0}};
+// Chart task only: the table the layer choices change step by step.
 T_CHART_LAYERS s_Layers = {0, 0, -1, -1, "", "", "", "", 255, 255};
+// What the other tasks read: a copy of s_Layers taken once a change is done. The lock guards only
+// the copy and no other lock is taken under it, so a task may take it whatever locks it holds.
+std::mutex s_PublishedLayersLock;
+T_CHART_LAYER_CHOICE s_PublishedLayers = {{0, 0, -1, -1, "", "", "", "", 255, 255}, ""};
 
 constexpr U32 kMaxChoices = 8;
 MENU_TEXT s_apChoiceTexts[kMaxChoices];
 U32 s_au32ChoiceValues[kMaxChoices];
 U32 s_u32ChoiceCount = 0;
+
+void vPublishLayers(void) {
+    T_CHART_LAYER_CHOICE choice = {s_Layers, ""};
+    char path[16] = {0};
+    U_CHART_GENERIC_vGetCurrentPathName(path);
+    memcpy(choice.acChartPath, path, sizeof choice.acChartPath - 1);
+    std::lock_guard<std::mutex> lock(s_PublishedLayersLock);
+    s_PublishedLayers = choice;
+}
+
+// Publishes the table when the change that holds it returns, whichever way it returns.
+class LayerChange {
+public:
+    LayerChange() = default;
+    ~LayerChange() { vPublishLayers(); }
+    LayerChange(const LayerChange&) = delete;
+    LayerChange& operator=(const LayerChange&) = delete;
+};
 
 void vWriteS32(const char (&key)[5], S32 value) {
     H_DATABASE_bUpdateEverythingS32(FCC(key), value, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
@@ -300,6 +324,7 @@ BOOLEAN T_CHART_bVossartDetailMapAvailable(void) {
 }
 
 void T_CHART_vResetLayerIndices(void) {
+    const LayerChange publish;
     s_Layers.u32Base = 0;
     s_Layers.s32Overlay = -1;
     s_Layers.u8Alpha = 255;
@@ -322,6 +347,7 @@ void T_CHART_vResetLayerIndices(void) {
 }
 
 BOOLEAN T_CHART_bSelectBaseLayer(S32 s32Index) {
+    const LayerChange publish;
     const U32 count = U_CHART_GENERIC_u32NumOfRecords();
     s_Layers.u32Base = (U32)s32Index;
     log_me("[%d]%s: CLMB %d of %u records", __LINE__, __func__, (int)s32Index, (unsigned)count);
@@ -347,6 +373,7 @@ BOOLEAN T_CHART_bSelectBaseLayer(S32 s32Index) {
 }
 
 BOOLEAN T_CHART_bSelectOverlayLayer(S32 s32Index, BOOLEAN bRight) {
+    const LayerChange publish;
     S32& overlay = bRight ? s_Layers.s32OverlayR : s_Layers.s32Overlay;
     char(&cacheID)[4] = bRight ? s_Layers.cOverlayCacheIDR : s_Layers.cOverlayCacheID;
     const U32 base = bRight ? s_Layers.u32BaseR : s_Layers.u32Base;
@@ -406,6 +433,7 @@ void T_CHART_vSetSatelliteLayer(U32 u32Base, S32 s32Overlay, BOOLEAN bRight) {
 
 void T_CHART_vSetupLegacyCharts(BOOLEAN bUseSavedBaseIndex, BOOLEAN bUseSavedOverlayIndex,
                                 BOOLEAN bUseSavedOverlayIndexR) {
+    const LayerChange publish;
     const S32 t0 = s_eSlotType[0], t1 = s_eSlotType[1];
     const bool groups = U_CHART_GENERIC_u32GetTressetGroups() > 0;
     bool automatic = false;
@@ -513,6 +541,7 @@ void T_CHART_vRegisterTressetMenuItem(void) {
 }
 
 void T_CHART_vSetupCharts(U32 nLanguage) {
+    const LayerChange publish;
     // The navigation task's review of the slot types; a task that never answers must not hold the
     // chart task (and its mail) for good.
     const U64 until = L_CLOCK_qwGetTimeInMillis() + T_CHART_SLOT_REVIEW_MS;
@@ -579,8 +608,13 @@ void T_CHART_vSetupCharts(U32 nLanguage) {
     }
 }
 
-const T_CHART_LAYERS* T_CHART_psLayers(void) {
-    return &s_Layers;
+T_CHART_LAYER_CHOICE T_CHART_sLayerChoice(void) {
+    std::lock_guard<std::mutex> lock(s_PublishedLayersLock);
+    return s_PublishedLayers;
+}
+
+T_CHART_LAYERS T_CHART_sLayers(void) {
+    return T_CHART_sLayerChoice().sLayers;
 }
 
 S32 T_CHART_s32SlotType(U32 u32Slot) {
@@ -600,6 +634,7 @@ void T_CHART_vSetTresset(U32 u32Selection) {
 }
 
 void T_CHART_vSetLiveMapAlpha(U8 u8Alpha, BOOLEAN bRight) {
+    const LayerChange publish;
     (bRight ? s_Layers.u8AlphaR : s_Layers.u8Alpha) = u8Alpha;
 }
 

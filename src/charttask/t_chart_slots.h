@@ -2,7 +2,8 @@
 // The chart task's card slots: which kind of chart card each slot holds ("CSL0", "CSL1", "CSLR"),
 // which source the charts are drawn from ("SCSL" and the automatic choice), the vendor chart files
 // loaded with their texts, port tables and best zoom levels, and the lake layers (base, overlay
-// and right overlay) with their keys. Chart task only, except the two getters at the end.
+// and right overlay) with their keys. Chart task only, except T_CHART_sLayerChoice and
+// T_CHART_sLayers, which any task may call.
 
 #include <string>
 
@@ -67,14 +68,24 @@ BOOLEAN T_CHART_bZadavezorCardAvailable(void);
 BOOLEAN T_CHART_bZadavezorInlandCardCardAvailable(void);
 BOOLEAN T_CHART_bVossartDetailMapAvailable(void);
 
-// The lake layer choice of both panes (chart task state; tests read it).
+// The lake layer choice of both panes.
 struct T_CHART_LAYERS {
     U32 u32Base, u32BaseR;
     S32 s32Overlay, s32OverlayR;
     char cCacheID[4], cCacheIDR[4], cOverlayCacheID[4], cOverlayCacheIDR[4];
     U8 u8Alpha, u8AlphaR;
 };
-const T_CHART_LAYERS* T_CHART_psLayers(void);
+// The choice as the chart task last finished changing it, with the open chart's path name
+// (U_CHART_GENERIC_vGetCurrentPathName, at most 8 characters) as it was then. The chart task
+// changes its table in several steps, with chart opens and key writes between them, and hands out
+// only whole choices; the copy is the caller's, so no task keeps a pointer into the table while it
+// changes. Any task, under any lock (the lock taken is held only for the copy).
+struct T_CHART_LAYER_CHOICE {
+    T_CHART_LAYERS sLayers;
+    char acChartPath[9];
+};
+T_CHART_LAYER_CHOICE T_CHART_sLayerChoice(void);
+T_CHART_LAYERS T_CHART_sLayers(void);
 // The base ("CLMB") and overlay ("CLMO", "CLRO" with bRight) choices: FALSE when the chosen lake
 // chart cannot be opened or has no cache ID, so the slots must be established again.
 BOOLEAN T_CHART_bSelectBaseLayer(S32 s32Index);

@@ -216,17 +216,17 @@ void vNewData(const MESSAGE_NEW_DATA* m, BOOLEAN bDetailed) {
             vTaskWriteBoolean("SCOL", v ? TRUE : FALSE);
             return vCommonTail(bDetailed);
         case FCC("SCOC"): {
-            const T_CHART_LAYERS* l = T_CHART_psLayers();
+            const T_CHART_LAYERS l = T_CHART_sLayers();
             log_me("[%d]%s: SCOC %d, U_CHART_GENERIC_pGetLayerID(%d) %s", __LINE__, __func__, (int)(S32)v,
-                   (int)l->u32Base, U_CHART_GENERIC_pGetLayerID(l->u32Base) ? U_CHART_GENERIC_pGetLayerID(l->u32Base) : "");
-            T_CHART_vSetSatelliteLayer(l->u32Base, l->s32Overlay, FALSE);
+                   (int)l.u32Base, U_CHART_GENERIC_pGetLayerID(l.u32Base) ? U_CHART_GENERIC_pGetLayerID(l.u32Base) : "");
+            T_CHART_vSetSatelliteLayer(l.u32Base, l.s32Overlay, FALSE);
             vTaskWriteS32("SCDC", (S32)v == -1 ? 0 : (S32)v);
             return vCommonTail(bDetailed);
         }
         case FCC("SCRC"): {
-            const T_CHART_LAYERS* l = T_CHART_psLayers();
+            const T_CHART_LAYERS l = T_CHART_sLayers();
             log_me("[%d]%s: SCRC %d", __LINE__, __func__, (int)(S32)v);
-            T_CHART_vSetSatelliteLayer(l->u32BaseR, l->s32OverlayR, TRUE);
+            T_CHART_vSetSatelliteLayer(l.u32BaseR, l.s32OverlayR, TRUE);
             return vCommonTail(bDetailed);
         }
         case FCC("SCHD"):
@@ -476,9 +476,9 @@ void T_CHART_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults) {
     s32("SCRC", 4);
     u32("IPCG", 0);
     u32("CART", 0);
-    const T_CHART_LAYERS* l = T_CHART_psLayers();
-    u32("CLMB", l->u32Base);
-    s32("CLMO", l->s32Overlay);
+    const T_CHART_LAYERS l = T_CHART_sLayers();
+    u32("CLMB", l.u32Base);
+    s32("CLMO", l.s32Overlay);
     u32("CALT", 0);
     T_CHART_LAYER_vSetupDatabaseItems(bForceFactoryDefaults);
     u32("SCSL", 0);

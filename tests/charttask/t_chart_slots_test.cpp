@@ -7,11 +7,15 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "chartsource/u_chart_cache.h"
 #include "chartsource/u_chart_generic_layers.h"
 #include "charttask/t_chart.h"
+#include "charttask/t_chart_placement.h"
 #include "fixtures/test_clock.h"
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
@@ -415,12 +420,12 @@ TEST_F(Slots, ResettingTheLayersWritesEveryKey) {
             << w.key;
         EXPECT_EQ(v, w.value) << w.key;
     }
-    const T_CHART_LAYERS* l = T_CHART_psLayers();
-    EXPECT_EQ(l->u32Base, 0u);
-    EXPECT_EQ(l->s32Overlay, -1);
-    EXPECT_EQ(l->s32OverlayR, -1);
-    EXPECT_EQ(l->u8Alpha, 255);
-    EXPECT_EQ(l->u8AlphaR, 255);
+    const T_CHART_LAYERS l = T_CHART_sLayers();
+    EXPECT_EQ(l.u32Base, 0u);
+    EXPECT_EQ(l.s32Overlay, -1);
+    EXPECT_EQ(l.s32OverlayR, -1);
+    EXPECT_EQ(l.u8Alpha, 255);
+    EXPECT_EQ(l.u8AlphaR, 255);
 }
 
 TEST_F(Slots, AStoredOverlayOfNoneKeepsTheUsersBase) {
@@ -439,14 +444,66 @@ TEST_F(Slots, AStoredOverlayOfNoneKeepsTheUsersBase) {
     H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), -1, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     H_DATABASE_bUpdateEverythingS32(FCC("CLRO"), -1, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
     T_CHART_vSetupLegacyCharts(FALSE, FALSE, FALSE);
-    EXPECT_EQ(T_CHART_psLayers()->u32Base, 2u);
+    EXPECT_EQ(T_CHART_sLayers().u32Base, 2u);
     EXPECT_EQ(s32Key("CLMB"), 2);
     // An index past the list is reset.
     H_DATABASE_bUpdateValueS32(FCC("CLMO"), 3, P_NORMAL);
     T_CHART_vSetupLegacyCharts(FALSE, FALSE, FALSE);
-    EXPECT_EQ(T_CHART_psLayers()->u32Base, 0u);
+    EXPECT_EQ(T_CHART_sLayers().u32Base, 0u);
     EXPECT_EQ(s32Key("CLMB"), 0);
     EXPECT_EQ(s32Key("CLMO"), -1);
+}
+
+// The view builds its image identity from the layer choice while the chart task changes it: each
+// identity must be one of a whole choice (no overlay: the open chart's path; an overlay: base,
+// overlay and "O" at the overlay's opacity), never one half changed, and ThreadSanitizer must see
+// no unordered access between the chart task's writes and the view's reads.
+TEST_F(Slots, TheViewReadsOnlyWholeLayerChoicesWhileTheChartTaskChangesThem) {
+    for (int i = 0; i < 3; i++) {
+        LAYERITEM* r = U_CHART_GENERIC_pAppendLayerRecord();
+        ASSERT_NE(r, nullptr);
+        r->eCardType = TARNMARK;
+        snprintf(r->cLayerType, sizeof r->cLayerType, "2D");
+        const std::string lake = "lake" + std::to_string(i);
+        ASSERT_TRUE(U_CHART_GENERIC_bSetRecordPath(r, ("/mnt/mmc0/" + lake + "/").c_str()));
+        folder(0, lake + "/tkmark");
+        U_CHART_GENERIC_vSetCacheID((U32)i, 0);
+    }
+    U_CHART_GENERIC_vSetLayerListLoaded(1);
+    const LAYERITEM* records = U_CHART_GENERIC_psLayerList()->pRecord;
+    auto cacheID = [records](int i) { return std::string(records[i].cCacheID, strnlen(records[i].cCacheID, 3)); };
+    ASSERT_FALSE(cacheID(1).empty());
+    const std::set<std::pair<std::string, U8>> whole = {{cacheID(0), 0},
+                                                        {cacheID(0) + cacheID(1) + "O", 100},
+                                                        {cacheID(0) + cacheID(2) + "O", 100}};
+    tessix_test::vRunAsTask(CHARTTASK, [] {
+        ASSERT_TRUE(T_CHART_bSelectBaseLayer(0));
+        ASSERT_TRUE(T_CHART_bSelectOverlayLayer(-1, FALSE));
+        T_CHART_vSetLiveMapAlpha(100, FALSE);
+    });
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::set<std::pair<std::string, U8>> seen;
+    tessix_test::TaskRunner view(VIEWTASK, [&] {
+        while (!done) {
+            char path[16];
+            U8 transparency = 0;
+            T_CHART_vChartPathIdentity(FALSE, path, &transparency);
+            seen.insert({std::string(path, strnlen(path, sizeof path)), transparency});
+            reads++;
+        }
+    });
+    tessix_test::vRunAsTask(CHARTTASK, [&] {
+        while (reads == 0) std::this_thread::yield();
+        for (int round = 0; round < 200; round++) {
+            ASSERT_TRUE(T_CHART_bSelectOverlayLayer(1 + round % 2, FALSE));
+            ASSERT_TRUE(T_CHART_bSelectOverlayLayer(-1, FALSE));
+        }
+    });
+    done = true;
+    view.Join();
+    for (const auto& s : seen) EXPECT_TRUE(whole.count(s)) << "\"" << s.first << "\" at " << (int)s.second;
+    T_CHART_vResetLayerIndices();
 }
 
 TEST_F(Slots, ThereviewWaitEndsAfterTenSecondsOfTheUnitsTime) {

@@ -156,10 +156,10 @@ TEST_F(ChartTask, LiveMapTransparencyBecomesOpacity) {
     for (const Case& c : {Case{0, 255}, Case{50, 127}, Case{100, 0}, Case{30, 178}}) {
         set("CALT", c.percent == 0 ? 1 : 0);
         set("CALT", c.percent);
-        EXPECT_EQ(T_CHART_psLayers()->u8Alpha, c.alpha) << c.percent;
+        EXPECT_EQ(T_CHART_sLayers().u8Alpha, c.alpha) << c.percent;
         set("CART", c.percent == 0 ? 1 : 0);
         set("CART", c.percent);
-        EXPECT_EQ(T_CHART_psLayers()->u8AlphaR, c.alpha) << c.percent;
+        EXPECT_EQ(T_CHART_sLayers().u8AlphaR, c.alpha) << c.percent;
     }
 }
 
@@ -305,20 +305,20 @@ TEST_F(ChartTask, LayerChoicesWithoutLakeRecords) {
     start();
     runSystem();
     set("CLMB", 5);
-    EXPECT_EQ(T_CHART_psLayers()->u32Base, 5u);
-    EXPECT_EQ(T_CHART_psLayers()->u32BaseR, 5u) << "the right pane follows the base";
-    EXPECT_EQ(T_CHART_psLayers()->cCacheID[0], 0);
+    EXPECT_EQ(T_CHART_sLayers().u32Base, 5u);
+    EXPECT_EQ(T_CHART_sLayers().u32BaseR, 5u) << "the right pane follows the base";
+    EXPECT_EQ(T_CHART_sLayers().cCacheID[0], 0);
     H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), 3, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
     TestClock::settle();
-    EXPECT_EQ(T_CHART_psLayers()->s32Overlay, -1) << "no record, no overlay";
+    EXPECT_EQ(T_CHART_sLayers().s32Overlay, -1) << "no record, no overlay";
     H_DATABASE_bUpdateEverythingS32(FCC("CLMO"), -1, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
     TestClock::settle();
     EXPECT_EQ(s32TaskKey("CLMB"), 0) << "no overlay and a base beyond the records: base 0";
     EXPECT_EQ(s32TaskKey("CLGB"), 0);
-    EXPECT_EQ(T_CHART_psLayers()->u32Base, 0u);
+    EXPECT_EQ(T_CHART_sLayers().u32Base, 0u);
     H_DATABASE_bUpdateEverythingS32(FCC("CLRO"), 2, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
     TestClock::settle();
-    EXPECT_EQ(T_CHART_psLayers()->s32OverlayR, -1);
+    EXPECT_EQ(T_CHART_sLayers().s32OverlayR, -1);
 }
 
 }  // namespace
