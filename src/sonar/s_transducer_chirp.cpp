@@ -2,6 +2,7 @@
 // imaging display-frequency selectors.
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "history/t_n_history.h"
@@ -16,10 +17,18 @@
 
 namespace {
 
-// Set by the ping task (a transducer enabled) and the history task (the colour settings): each
-// change is claimed by one of them.
-std::atomic<BOOLEAN> s_bChirpConfigMenuRegistered{FALSE};
-// Set by the ping task, read by the history task when it sets up its beam selector.
+// The ping task (a transducer enabled) and the history task (the interference rejection, the beam
+// selector) both register and tear down the chirp menus. The flag and the menu mails of one
+// registration or teardown go out under this lock as one step: a flag claimed first and mailed after
+// let a teardown's mails pass a registration's, and the menus stayed while the flag said gone.
+// Lock order: this lock, then the menu task's RES_MENU (taken by the menu queries below) and the
+// settings database; it is taken with the history task's RES_S_INFO or the switch lock
+// (RES_SONAR_SHARE) held, never the other way round. Registration itself is mail, which the menu task
+// applies under RES_MENU on its own thread, and no menu callback comes back in here, so nothing
+// holding RES_MENU ever waits for this lock.
+std::mutex s_menusLock;
+BOOLEAN s_bChirpConfigMenuRegistered = FALSE;  // under s_menusLock
+// Read by the history task when it sets up its beam selector.
 std::atomic<BOOLEAN> s_bChirpMenusRegistered{FALSE};
 
 const MENU_TEXT kOffOn[] = {Off, On};
@@ -214,6 +223,7 @@ BOOLEAN S_TRANSDUCER_bChirpMenusRegistered(void) {
 }
 
 void vMenuChirpConfig(BOOLEAN bEnable) {
+    std::lock_guard<std::mutex> lock(s_menusLock);
     const BOOLEAN b2D = S_MENU_bOn(FCC("SCHC"));
     const BOOLEAN bVK = S_MENU_bOn(FCC("SCJC"));
     const BOOLEAN bWK = T_N_HISTORY_bGetCompositeWKMode() ? bVK : S_MENU_bOn(FCC("SCIC"));
@@ -222,7 +232,8 @@ void vMenuChirpConfig(BOOLEAN bEnable) {
     log_me("[%d]%s: bChirpCapable2D %d, bChirpCapableWK %d, bChirpCapableVK %d\n", __LINE__, __func__,
            (int)b2D, (int)bWK, (int)bVK);
     if (bEnable && S_TRANSDUCER_u32InterferenceRejection() == 0 && (b2D || bWK || bVK)) {
-        if (s_bChirpConfigMenuRegistered.exchange(TRUE)) return;
+        if (s_bChirpConfigMenuRegistered) return;
+        s_bChirpConfigMenuRegistered = TRUE;
         log_me("[%d]%s: setup config config menu\n", __LINE__, __func__);
         U_MENU_bRegisterMainSubMenu(Sonar_CHIRP_Configuration, Setup, MENU_CHIRP_CONFIG, kChirpConfiguration,
                                     kChirpConfiguration, nullptr, 1, M_ADVANCED);
@@ -234,7 +245,8 @@ void vMenuChirpConfig(BOOLEAN bEnable) {
                                           S_TRANSDUCER_vChirpConfigReset, FALSE, M_ADVANCED);
         return;
     }
-    if (!s_bChirpConfigMenuRegistered.exchange(FALSE)) return;
+    if (!s_bChirpConfigMenuRegistered) return;
+    s_bChirpConfigMenuRegistered = FALSE;
     log_me("[%d]%s: tear down config config menu", __LINE__, __func__);
     if (S_MENU_u32Get(FCC("CMNU")) != NO_MENU && T_MENU_aGetActiveMenuTitle() == Sonar_CHIRP_Configuration)
         U_MENU_vClearMenus();
@@ -256,15 +268,15 @@ void S_TRANSDUCER_vUpdateChirpConfigMenu(void) {
 }
 
 void vMenuChirpSelect(BOOLEAN bEnable) {
+    std::lock_guard<std::mutex> lock(s_menusLock);
     if (playback()) return;
     U_MENU_bUnregisterSubMenuItem(Sonar_CHIRP_Configuration, Sonar_TwoD_CHIRP_Mode);
-    s_bChirpMenusRegistered = FALSE;
-    if (bEnable && S_MENU_bOn(FCC("SCHC"))) {
+    const bool bRegister = bEnable && S_MENU_bOn(FCC("SCHC"));
+    if (bRegister)
         U_MENU_bRegisterSubMenuSelectorMenu(Sonar_TwoD_CHIRP_Mode, Sonar_CHIRP_Configuration, nullptr,
                                             MENU_SONAR_CHIRP_MODE, FCC("SCFE"), 2, kOffOn, kOffOnValues,
                                             M_ADVANCED);
-        s_bChirpMenusRegistered = TRUE;
-    }
+    s_bChirpMenusRegistered = bRegister ? TRUE : FALSE;
     log_me("[%d]%s: call S_TRANSDUCER_vUpdateChirpFreqMenu", __LINE__, __func__);
     S_TRANSDUCER_vUpdateChirpFreqMenu();
 }
