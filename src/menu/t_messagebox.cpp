@@ -167,19 +167,28 @@ void releaseKeys() {
     }
 }
 
+// The keys count as registered only once the keyboard task was sent the registration (sending fails
+// while "TKBD" is not there yet): a box drawn before keeps asking at every drawing until it is. Half a
+// registration is taken back, so that the next attempt does not give the keyboard task the dialog
+// keys twice.
 void registerDialogKeys() {
     if (s_bKeysRegistered && !s_bLocalKeysRegistered) return;
     if (s_bLocalKeysRegistered) releaseKeys();
-    U_KEYBOARD_bRegisterKeys(M_MESSAGEBOX, kDialogKeys, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
-                             REGISTER_DIALOG_BOX);
-    U_KEYBOARD_bRegisterKeys(M_MESSAGEBOX, KEYBIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4,
-                             REGISTER_DIALOG_BOX);
+    if (!U_KEYBOARD_bRegisterKeys(M_MESSAGEBOX, kDialogKeys, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY,
+                                  REGISTER_DIALOG_BOX))
+        return;
+    if (!U_KEYBOARD_bRegisterKeys(M_MESSAGEBOX, KEYBIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4,
+                                  REGISTER_DIALOG_BOX)) {
+        U_KEYBOARD_bUnregisterKeys(M_MESSAGEBOX, kDialogKeys);
+        return;
+    }
     s_bKeysRegistered = TRUE;
     s_bLocalKeysRegistered = FALSE;
 }
 
 void registerLocalKeys() {
-    U_KEYBOARD_bRegisterKeys(M_MESSAGEBOX, KEYBIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_VIEW);
+    if (!U_KEYBOARD_bRegisterKeys(M_MESSAGEBOX, KEYBIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_VIEW))
+        return;
     s_bKeysRegistered = TRUE;
     s_bLocalKeysRegistered = TRUE;
 }

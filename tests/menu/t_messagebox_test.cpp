@@ -80,6 +80,8 @@ protected:
         ASSERT_TRUE(G_TRUETYPE_bInit());
         L_MBOX_DefineSema(M_MESSAGEBOX, SEMA_MBOX_MESSAGEBOX);
         L_MBOX_DefineSema(M_SYSTIME_EDIT, SEMA_MBOX_SYSTIME_EDIT);
+        // The box's key registrations are mail to the keyboard task's mailbox, which the test reads.
+        publishKeyboard();
         ASSERT_EQ(L_TASK_Start(MESSAGEBOXTASK), lsSUCCESS);
         command(CMD_ID_RUN_SYSTEM);
         U32 mbox = 0;
@@ -113,6 +115,28 @@ protected:
         sync();
     }
     static void cursor(CURSOR_POSITION dir) { key(KEYBIT_CURSOR, dir); }
+
+    static void publishKeyboard() {
+        H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+    }
+    // Key registrations and withdrawals mailed to the keyboard task since the last call: "+cursor" or
+    // "+keys" with the usage, and "-".
+    static std::vector<std::string> keyMail() {
+        std::vector<std::string> out;
+        while (MsgHeader* h = L_MBOX_Receive(M_KEYB)) {
+            const auto* g = reinterpret_cast<GENERIC_MESSAGE*>(h);
+            if (g->Cmd == CMD_ID_REGISTER_FOR_KEYS) {
+                const auto* r = reinterpret_cast<MSG_REGISTER_FOR_KEYS*>(h);
+                EXPECT_EQ(r->mailbox, (MBOX)M_MESSAGEBOX);
+                out.push_back(std::string(r->keys == KEYBIT_CURSOR ? "+cursor " : "+keys ") +
+                              (r->usage == REGISTER_DIALOG_BOX ? "dialog" : std::to_string(r->usage)));
+            } else if (g->Cmd == CMD_ID_UNREGISTER_FOR_KEYS) {
+                out.push_back("-");
+            }
+            H_MEMORY_vDumpMail(h);
+        }
+        return out;
+    }
 
     // Good and bad clicks since the last call, as a pair of flags.
     static std::pair<bool, bool> clicks() {
@@ -371,6 +395,55 @@ TEST_F(MessageBoxTask, StatementIsCopied) {
     strcpy(text, "after");
     EXPECT_EQ(head(MESSAGEBOX_QUEUE_INFO), "before");
     EXPECT_EQ(head(), "before");
+}
+
+// A box may be drawn before the keyboard task has published its mailbox (at start-up): the keys it
+// could not register are registered at a later drawing, once, and given back when it is answered.
+TEST_F(MessageBoxTask, KeysThatCouldNotBeRegisteredAreRegisteredAtALaterDrawing) {
+    const std::string kPaneCursor = "+cursor " + std::to_string(REGISTER_VIEW);
+    const struct {
+        const char* name;
+        void (*setup)();
+        std::vector<std::string> registration;
+        BOOLEAN bLocal;
+    } cases[] = {
+        {"dialog",
+         [] { T_MESSAGEBOX_vSetupConfMessageWithTitle("q", noAction, yesAction, TRUE, 0); },
+         {"+keys dialog", "+cursor dialog"},
+         FALSE},
+        {"one pane's box",
+         [] {
+             T_MESSAGEBOX_vSetupLocalConfMessageWithTitle("q", noAction, yesAction, TRUE, 0, 0,
+                                                          SPLIT_FULL_WINDOW);
+         },
+         {kPaneCursor},
+         TRUE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        H_DATABASE_vDeleteEntry(FCC("TKBD"));
+        keyMail();
+        c.setup();
+        draw();
+        EXPECT_FALSE(T_MESSAGEBOX_bKeysRegistered(nullptr)) << "nothing could be sent";
+        draw();
+        EXPECT_FALSE(T_MESSAGEBOX_bKeysRegistered(nullptr));
+
+        publishKeyboard();
+        draw();
+        BOOLEAN local = !c.bLocal;
+        EXPECT_TRUE(T_MESSAGEBOX_bKeysRegistered(&local));
+        EXPECT_EQ(local, c.bLocal);
+        EXPECT_EQ(keyMail(), c.registration);
+        draw();
+        EXPECT_TRUE(keyMail().empty()) << "registered once";
+
+        cursor(CURSOR_EAST);
+        EXPECT_EQ(s_yes, 1);
+        s_yes = 0;
+        EXPECT_FALSE(T_MESSAGEBOX_bKeysRegistered(nullptr));
+        EXPECT_EQ(keyMail(), std::vector<std::string>{"-"});
+    }
 }
 
 TEST_F(MessageBoxTask, LocalBoxGetsTheCursorOnceNoConfirmationIsUp) {
