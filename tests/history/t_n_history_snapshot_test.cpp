@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "history/imaging_fixture.h"
+#include "history/t_n_history.h"
 #include "history/t_n_history_downscan.h"
 #include "history/t_n_history_palette.h"
 #include "history/t_n_history_playback.h"
