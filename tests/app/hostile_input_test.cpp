@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tessix_test::eventually;
 using tessix_test::TempDir;
 
 constexpr int kHostileWait = 120000;  // ms: sanitizer builds on a loaded machine start slowly
@@ -40,8 +40,17 @@ protected:
         if (m_port >= 0) close(m_port);
     }
     void start() { m_unit.Start({"nodisclaimer"}); }
-    // Waits for the text in the log after what was waited for before.
+    // Waits for the text in the log after what was waited for before, or for a condition on the
+    // unit: either stops once the unit has ended, and when it fails prints the log's last lines and
+    // how the unit ended.
     bool logged(const std::string& text, int ms = kHostileWait) { return m_unit.Logged(text, ms); }
+    bool until(const std::function<bool()>& cond, const std::string& what) {
+        return m_unit.log().Until(cond, kHostileWait, what);
+    }
+    std::string ended() {
+        const std::string end = m_unit.Ended();
+        return end.empty() ? "the unit runs" : "the unit " + end;
+    }
     size_t count(const std::string& text) { return m_unit.log().Count(text); }
     // The unit's resident size in MB, from the kernel.
     long residentMB() {
@@ -53,7 +62,7 @@ protected:
     // ---- the service port: the far end of the pseudo-terminal the unit linked at its path
     bool openPort() {
         const std::string link = m_root.file("dev/ttyO3");
-        if (!eventually([&] { return fs::is_symlink(link); }, kHostileWait)) return false;
+        if (!until([&] { return fs::is_symlink(link); }, "the service port's link")) return false;
         m_port = open(link.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (m_port < 0) return false;
         struct termios t;
@@ -104,17 +113,17 @@ TEST_F(HostileInput, FactoryTakeoverCannotBeReopenedThroughThePort) {
     start();
     ASSERT_TRUE(openPort());
     // A PC on the port reads what the unit sends meanwhile (the NMEA task's probes).
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(until(
         [&] {
             receive("\x01", 50);
             m_got.clear();
             return logged("nmea: no sentence on the external port: released", 0);
         },
-        kHostileWait))
-        << m_unit.log().Tail();
+        "the external port released"))
+        << ended();
     const std::string touched = m_root.file("touched");
     ASSERT_TRUE(ask("?\r\n", "#NAK\r\n")) << m_got;
-    ASSERT_TRUE(logged("inline test: takeover refused"));
+    ASSERT_TRUE(logged("inline test: takeover refused")) << ended();
     // The PC link answers at once after the refusal.
     ASSERT_TRUE(ask("#V\r", "#Ver.")) << m_got;
     // The serial number and the system state are not the PC's to write.
@@ -139,7 +148,7 @@ TEST_F(HostileInput, FactoryTakeoverCannotBeReopenedThroughThePort) {
 // its resident size stays bounded, and each refused file is named in the log.
 void HostileInput::cardsInAndOut(int first, int last) {
     start();
-    ASSERT_TRUE(logged("T_CHART_vEstablishChartTypesInSlots")) << m_unit.log().Tail();
+    ASSERT_TRUE(logged("T_CHART_vEstablishChartTypesInSlots")) << ended();
     const long before = residentMB();
     ASSERT_GT(before, 0);
     long most = before;
@@ -175,28 +184,28 @@ void HostileInput::cardsInAndOut(int first, int last) {
         const size_t inserted = count(insertion);
         const size_t served = count("card remounted as MSDOS");
         fs::rename(stage, device);
-        ASSERT_TRUE(eventually([&] { return count(insertion) > inserted; }, kHostileWait, 25));
+        ASSERT_TRUE(until([&] { return count(insertion) > inserted; }, "\"" + insertion + "\"")) << ended();
         // In service, and then looked at by the chart task: its look at the slot the last card left
         // may come as this one goes in, before the card task has seen it.
-        ASSERT_TRUE(eventually([&] { return count("card remounted as MSDOS") > served; }, kHostileWait, 25))
-            << "the card task brought the card into service";
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(until([&] { return count("card remounted as MSDOS") > served; }, "the card in service"))
+            << "the card task brought the card into service; " << ended();
+        ASSERT_TRUE(until(
             [&] {
                 const std::string& log = m_unit.log().Text();
                 const size_t at = log.rfind("card remounted as MSDOS");
                 return at != std::string::npos &&
                        log.find("T_CHART_vEstablishChartTypesInSlots", at) != std::string::npos;
             },
-            kHostileWait, 25))
-            << "the chart task looked at the card";
+            "the chart task's look at the card"))
+            << "the chart task looked at the card; " << ended();
         tessix_test::sleepMs(300);
         most = std::max(most, residentMB());
         const size_t removed = count("Unmounting ");
         fs::remove_all(device);
         // The card task has taken the card out of service before the next goes in.
-        ASSERT_TRUE(eventually([&] { return count("Unmounting ") > removed; }, kHostileWait, 25));
+        ASSERT_TRUE(until([&] { return count("Unmounting ") > removed; }, "the card out of service")) << ended();
         most = std::max(most, residentMB());
-        ASSERT_TRUE(m_unit.Running()) << "the unit ended";
+        ASSERT_TRUE(m_unit.Running()) << m_unit.Report();
     }
     const long after = residentMB();
     most = std::max(most, after);
