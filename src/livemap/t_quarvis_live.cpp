@@ -55,8 +55,14 @@ std::atomic<S32> s_s32HasLiveDataCnt{0};
 std::atomic<BOOLEAN> s_bQuarvisOnIce{FALSE};
 std::atomic<U32> s_u32DeviceNum{INTERNAL};
 std::atomic<int> s_eErrorMessage{NO_MESSAGE};
-// The view task queues the box once; the message-box task clears the entry with the answer.
-std::atomic<BOOLEAN> s_bMessageOn[6];
+// The confirmation boxes of the messages (by message number): up from the view task's queueing the
+// box until the box goes, by an answer, by a way that runs no action (EXIT on the box's empty left
+// side, a time-out, a removal), which the view task notices at its next drawing, or by the task
+// taking it back when the card it speaks of is taken out. Queueing a box and closing it each run
+// whole under the lock, which is taken before the message box's own.
+std::mutex s_BoxLock;
+BOOLEAN s_abBoxUp[6] = {};
+const char* s_apBoxText[6] = {};  // the statement it was queued with, in the language it showed
 
 // The task's own.
 BOOLEAN s_bQuarvisOnIceSample = FALSE;
@@ -84,7 +90,7 @@ struct Requests {
     bool bIce = false;
     bool bSimPos = false;
     double dSimLat = 0, dSimLong = 0;
-    bool bRemoveMessage = false;
+    U32 u32RemoveIfShown = 0;  // bits of the messages to take off the layer if they are still on it
     bool bDeleteFull = false;
     // Closing for the card task: asked, done, and its result.
     U32 u32CloseAsked = 0, u32CloseDone = 0;
@@ -135,6 +141,8 @@ bool bRoomToLog() {
     }
     return true;
 }
+
+void vForgetBox(ZQL_MESSAGES e);
 
 void vShowMessage(ZQL_MESSAGES e) {
     if (!T_QUARVIS_LIVE_bGPSDetected()) return;
@@ -200,6 +208,8 @@ void vChangeSaveLocation(U32 u32Location) {
     s_bPendingDataPathTrigger = TRUE;
     const U32 old = s_u32DeviceNum.exchange(u32Location);
     if (old == INTERNAL && u32Location != INTERNAL) T_QUARVIS_LIVE_vAddMessage(ZQL_SAVE_LOCATION_CHANGE);
+    // The card the box names as the save location is no longer it (taken out, or internal chosen).
+    if (u32Location == INTERNAL && old != INTERNAL) vForgetBox(ZQL_SAVE_LOCATION_CHANGE);
 }
 
 void vLoggingSwitch(BOOLEAN bOn) {
@@ -407,9 +417,59 @@ ZQL_MESSAGES T_QUARVIS_LIVE_eMessage(void) {
     return (ZQL_MESSAGES)s_eErrorMessage.load();
 }
 
+namespace {
+
+// Message e leaves the layer if it is still the one there. Any thread.
+void vMessageGone(ZQL_MESSAGES e) {
+    if (bOnTask()) {
+        if (s_eErrorMessage == e) T_QUARVIS_LIVE_vRemoveMessage();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g(s_ReqLock);
+        s_Req.u32RemoveIfShown |= 1u << e;
+    }
+    QUARVISLIVE_vWake();
+}
+
+template <typename F>
+void vQueueBoxOnce(ZQL_MESSAGES e, const char* pText, F setup) {
+    std::lock_guard<std::mutex> g(s_BoxLock);
+    if (s_abBoxUp[e]) return;
+    s_abBoxUp[e] = TRUE;
+    s_apBoxText[e] = pText;
+    setup();
+}
+
+// Takes the box of message e back (and with it the message) when it is up.
+void vForgetBox(ZQL_MESSAGES e) {
+    {
+        std::lock_guard<std::mutex> g(s_BoxLock);
+        if (!s_abBoxUp[e]) return;
+        T_MESSAGEBOX_vRemoveAllMatching(s_apBoxText[e]);
+        s_abBoxUp[e] = FALSE;
+    }
+    vMessageGone(e);
+}
+
+// The view task: a box that left the message box's queue without an answer that told us.
+void vNoticeClosedBoxes() {
+    for (ZQL_MESSAGES e : {ZQL_OVERWRITE_CONFIRM, ZQL_INTERNAL_LIMIT_REACHED, ZQL_SAVE_LOCATION_CHANGE}) {
+        {
+            std::lock_guard<std::mutex> g(s_BoxLock);
+            if (!s_abBoxUp[e] || T_MESSAGEBOX_bQueuedMatching(s_apBoxText[e])) continue;
+            s_abBoxUp[e] = FALSE;
+        }
+        vMessageGone(e);
+    }
+}
+
+}  // namespace
+
 void T_QUARVIS_LIVE_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
     const int lang = nCurrentLanguage();
     const FONT_DEF* font = U_MENU_pBold17();
+    vNoticeClosedBoxes();
     switch (s_eErrorMessage.load()) {
         case ZQL_CARD_LOCKED:
             if (pBitmap)
@@ -436,22 +496,29 @@ void T_QUARVIS_LIVE_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) 
                                      JUSTIFICATION_CENTER);
             break;
         }
-        case ZQL_OVERWRITE_CONFIRM:
-            if (!s_bMessageOn[3].exchange(TRUE))
-                T_MESSAGEBOX_vSetupConfMessageWithTitle(ZQL_Overwrite_Confirmation[lang], nullptr,
-                                                        T_QUARVIS_LIVE_vPause, FALSE, 0);
+        case ZQL_OVERWRITE_CONFIRM: {
+            const char* text = ZQL_Overwrite_Confirmation[lang];
+            vQueueBoxOnce(ZQL_OVERWRITE_CONFIRM, text, [text] {
+                T_MESSAGEBOX_vSetupConfMessageWithTitle(text, nullptr, T_QUARVIS_LIVE_vPause, FALSE, 0);
+            });
             break;
-        case ZQL_INTERNAL_LIMIT_REACHED:
-            if (!s_bMessageOn[4].exchange(TRUE))
-                T_MESSAGEBOX_vSetupWarnMessageWithTitle(ZQL_Internal_Limit_Reached[lang],
-                                                        T_QUARVIS_LIVE_vDeleteCancel,
+        }
+        case ZQL_INTERNAL_LIMIT_REACHED: {
+            const char* text = ZQL_Internal_Limit_Reached[lang];
+            vQueueBoxOnce(ZQL_INTERNAL_LIMIT_REACHED, text, [text] {
+                T_MESSAGEBOX_vSetupWarnMessageWithTitle(text, T_QUARVIS_LIVE_vDeleteCancel,
                                                         T_QUARVIS_LIVE_vDeleteFull, TRUE, 0);
+            });
             break;
-        case ZQL_SAVE_LOCATION_CHANGE:
-            if (!s_bMessageOn[5].exchange(TRUE))
-                T_MESSAGEBOX_vSetupConfMessageWithTitle(ZQL_Card_Location[lang], nullptr,
-                                                        T_QUARVIS_LIVE_vSaveNewLocation, FALSE, 0);
+        }
+        case ZQL_SAVE_LOCATION_CHANGE: {
+            const char* text = ZQL_Card_Location[lang];
+            vQueueBoxOnce(ZQL_SAVE_LOCATION_CHANGE, text, [text] {
+                T_MESSAGEBOX_vSetupConfMessageWithTitle(text, nullptr, T_QUARVIS_LIVE_vSaveNewLocation, FALSE,
+                                                        0);
+            });
             break;
+        }
         default:
             break;
     }
@@ -459,25 +526,21 @@ void T_QUARVIS_LIVE_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) 
 
 namespace {
 
-void vAnswered(int n, const char* const* ppText) {
-    T_MESSAGEBOX_vRemoveAllMatching(ppText[nCurrentLanguage()]);
-    s_bMessageOn[n] = FALSE;
-    if (bOnTask()) {
-        T_QUARVIS_LIVE_vRemoveMessage();
-        return;
-    }
+// The message-box task, with the answer to the box of message e.
+void vAnswered(ZQL_MESSAGES e, const char* const* ppText) {
     {
-        std::lock_guard<std::mutex> g(s_ReqLock);
-        s_Req.bRemoveMessage = true;
+        std::lock_guard<std::mutex> g(s_BoxLock);
+        T_MESSAGEBOX_vRemoveAllMatching(s_apBoxText[e] ? s_apBoxText[e] : ppText[nCurrentLanguage()]);
+        s_abBoxUp[e] = FALSE;
     }
-    QUARVISLIVE_vWake();
+    vMessageGone(e);
 }
 
 }  // namespace
 
 void T_QUARVIS_LIVE_vPause(void) {
     vWriteCACL(FALSE);
-    vAnswered(3, ZQL_Overwrite_Confirmation);
+    vAnswered(ZQL_OVERWRITE_CONFIRM, ZQL_Overwrite_Confirmation);
 }
 
 void T_QUARVIS_LIVE_vDeleteFull(void) {
@@ -487,16 +550,16 @@ void T_QUARVIS_LIVE_vDeleteFull(void) {
         std::lock_guard<std::mutex> g(s_ReqLock);
         s_Req.bDeleteFull = true;
     }
-    vAnswered(4, ZQL_Internal_Limit_Reached);
+    vAnswered(ZQL_INTERNAL_LIMIT_REACHED, ZQL_Internal_Limit_Reached);
 }
 
 void T_QUARVIS_LIVE_vDeleteCancel(void) {
     vWriteCACL(FALSE);
-    vAnswered(4, ZQL_Internal_Limit_Reached);
+    vAnswered(ZQL_INTERNAL_LIMIT_REACHED, ZQL_Internal_Limit_Reached);
 }
 
 void T_QUARVIS_LIVE_vSaveNewLocation(void) {
-    vAnswered(5, ZQL_Card_Location);
+    vAnswered(ZQL_SAVE_LOCATION_CHANGE, ZQL_Card_Location);
 }
 
 // ---- The task.
@@ -517,10 +580,11 @@ void T_QUARVIS_LIVE_vTakeUpRequests(void) {
         r.bSimPos = s_Req.bSimPos;
         r.dSimLat = s_Req.dSimLat;
         r.dSimLong = s_Req.dSimLong;
-        r.bRemoveMessage = s_Req.bRemoveMessage;
+        r.u32RemoveIfShown = s_Req.u32RemoveIfShown;
         r.bDeleteFull = s_Req.bDeleteFull;
         r.u32CloseAsked = s_Req.u32CloseAsked;
-        s_Req.bIce = s_Req.bSimPos = s_Req.bRemoveMessage = s_Req.bDeleteFull = false;
+        s_Req.bIce = s_Req.bSimPos = s_Req.bDeleteFull = false;
+        s_Req.u32RemoveIfShown = 0;
     }
     if (r.u32CloseAsked != s_Req.u32CloseDone) {
         const BOOLEAN closed = U_DATAFILEMNG_bCheckTransferLog();
@@ -530,7 +594,7 @@ void T_QUARVIS_LIVE_vTakeUpRequests(void) {
         s_CloseDone.notify_all();
     }
     if (r.bDeleteFull) vDeleteFullNow();
-    if (r.bRemoveMessage) T_QUARVIS_LIVE_vRemoveMessage();
+    if (r.u32RemoveIfShown & (1u << s_eErrorMessage.load())) T_QUARVIS_LIVE_vRemoveMessage();
     for (ZQL_MESSAGES e : r.messages) vShowMessage(e);
     if (r.bIce) vIceModeRecordNow();
     if (r.bSimPos) {

@@ -1100,6 +1100,14 @@ U32 T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE eQueue) {
     return n;
 }
 
+BOOLEAN T_MESSAGEBOX_bQueuedMatching(const char* pStatement) {
+    Lock lock;
+    for (const MESSAGEBOX_CONF_NODE* p = s_pConf; p; p = p->pNext)
+        if (p->eType != MESSAGE_BOX_TYPE_UPDATE_BASE_MAP && textEquals(p->pStatement, pStatement))
+            return TRUE;
+    return FALSE;
+}
+
 BOOLEAN T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE eQueue, char* pOut, U32 u32Size) {
     if (!pOut || u32Size == 0) return FALSE;
     pOut[0] = 0;

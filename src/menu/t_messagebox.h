@@ -175,6 +175,10 @@ void T_MESSAGEBOX_vHandleKeys(const GENERIC_MESSAGE* pMsg);
 enum MESSAGEBOX_QUEUE : U32 { MESSAGEBOX_QUEUE_CONF, MESSAGEBOX_QUEUE_INFO, MESSAGEBOX_QUEUE_LOCAL };
 U32 T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE eQueue);
 BOOLEAN T_MESSAGEBOX_bHeadStatement(MESSAGEBOX_QUEUE eQueue, char* pOut, U32 u32Size);
+// Whether a box of the confirmation queue, shown or waiting, has the statement (compared as
+// T_MESSAGEBOX_vRemoveAllMatching compares). How a caller learns that its box has gone by a way that
+// runs none of its actions: EXIT on a side without one, a time-out, a removal.
+BOOLEAN T_MESSAGEBOX_bQueuedMatching(const char* pStatement);
 // A copy of the base-map dialog's text as last built for drawing (false before any).
 BOOLEAN T_MESSAGEBOX_bBaseMapText(char* pOut, U32 u32Size);
 // Whether the task holds a key registration, and whether it is the local (one-pane) form.

@@ -8,26 +8,36 @@
 #include <sys/statvfs.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "fixtures/key_device.h"
 #include "fixtures/test_clock.h"
+#include "graphics/canvas.h"
+#include "graphics/g_truetype.h"
 #include "livemap/u_datafilemng.h"
 #include "livemap/u_livemapper.h"
 #include "livemap/u_mapgenerator.h"
 #include "livemap_env.h"
 #include "menu/t_messagebox.h"
 #include "nav/t_nav.h"
+#include "platform/dd_keyboard.h"
 #include "runtime/h_database.h"
 #include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/l_sema.h"
+#include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/system_state.h"
 #include "storage/t_mmc.h"
+#include "texts/u_text_nav.h"
+#include "view/u_keyboard.h"
 
 namespace {
 
+using tessix_test::Canvas;
 using tessix_test::TestClock;
 
 constexpr TASK kLiveTask = tessix_test::kTestTasks[0];
@@ -294,6 +304,153 @@ TEST_F(LiveTask, ANewSimulationOriginClearsAndRecentres) {
     float lat = 0;
     H_DATABASE_bFetchFloat(FCC("ILTD"), &lat);
     EXPECT_NEAR(lat, 45.0, 0.05) << "the track plays round the new origin";
+}
+
+// ---- The box a card raises when it becomes the save location.
+
+class SaveLocationBox : public LiveTask {
+protected:
+    void SetUp() override {
+        LiveTask::SetUp();
+        gps();
+        s_freeKB["0"] = 20000;
+    }
+    static const char* text() { return ZQL_Card_Location[nCurrentLanguage()]; }
+    static bool boxUp() { return T_MESSAGEBOX_bQueuedMatching(text()) == TRUE; }
+    // The view task draws the message layer, which queues the box.
+    static void view() { T_QUARVIS_LIVE_vDrawMessage(nullptr, nullptr); }
+    // The view's next drawing and the task's next tick.
+    static void settle() {
+        view();
+        step(T_QUARVIS_LIVE_vTakeUpRequests);
+    }
+    // From internal storage to the card in slot 1, which raises the box.
+    static void insertCard() {
+        set("SACS", 2);
+        step(T_QUARVIS_LIVE_vRemoveMessage);
+        set("SACS", 0);
+        view();
+    }
+    // What the message-box task does with a key event sent to it: the answer runs in its thread.
+    static void boxTaskGets(const MSG_KEY_CHANGE& k) {
+        tessix_test::vRunAsTask(tessix_test::kTestTasks[1], [&] {
+            T_MESSAGEBOX_vHandleKeys(reinterpret_cast<const GENERIC_MESSAGE*>(&k));
+        });
+    }
+    static void boxTaskGets(U32 keyBit, CURSOR_POSITION cursor = CURSOR_ILLEGAL) {
+        MSG_KEY_CHANGE k = {};
+        k.Header.Cmd = CMD_ID_KEY_CHANGE;
+        k.key = keyBit;
+        k.state = KEY_DOWN;
+        k.cursor = cursor;
+        k.count = 1;
+        boxTaskGets(k);
+    }
+};
+
+TESSIX_PROCESS_PER_TEST(SaveLocationBox);
+
+TEST_F(SaveLocationBox, EveryWayItClosesClearsItsStateSoTheNextCardRaisesItAgain) {
+    const struct {
+        const char* name;
+        std::function<void()> close;
+        ZQL_MESSAGES after;
+    } cases[] = {
+        {"its answer, RIGHT", [] { boxTaskGets(KEYBIT_CURSOR, CURSOR_EAST); }, NO_MESSAGE},
+        {"EXIT, which has no action for it", [] { boxTaskGets(KEYBIT_EXIT); }, NO_MESSAGE},
+        {"a removal, as a time-out leaves it", [] { T_MESSAGEBOX_vRemoveAllMatching(text()); }, NO_MESSAGE},
+        {"the card taken out",
+         [] {
+             set("SACS", 2);
+             step([] { T_QUARVIS_LIVE_vAddMessage(ZQL_CARD_REMOVED); });
+         },
+         ZQL_CARD_REMOVED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        insertCard();
+        ASSERT_TRUE(boxUp());
+        ASSERT_EQ(T_QUARVIS_LIVE_eMessage(), ZQL_SAVE_LOCATION_CHANGE);
+        c.close();
+        settle();
+        EXPECT_FALSE(boxUp());
+        EXPECT_EQ(T_QUARVIS_LIVE_eMessage(), c.after) << "the message went with its box";
+        insertCard();
+        EXPECT_TRUE(boxUp()) << "the box's state still said it was up";
+        boxTaskGets(KEYBIT_CURSOR, CURSOR_EAST);  // answered, for the next case
+        settle();
+    }
+}
+
+TEST_F(SaveLocationBox, LeftHasNoChoiceAndLeavesTheBoxUp) {
+    insertCard();
+    boxTaskGets(KEYBIT_CURSOR, CURSOR_WEST);
+    settle();
+    EXPECT_TRUE(boxUp());
+    EXPECT_EQ(T_QUARVIS_LIVE_eMessage(), ZQL_SAVE_LOCATION_CHANGE);
+    EXPECT_EQ(T_MESSAGEBOX_u32Queued(MESSAGEBOX_QUEUE_CONF), 1u) << "drawn again, it is not queued twice";
+}
+
+// The keypad through the keyboard task: the chart's cursor (the navigation task's registration) has
+// RIGHT until the box is drawn, the box while it is up, the chart again once it is answered.
+TEST_F(SaveLocationBox, WhileItIsUpRightGoesToTheBoxNotToTheChartCursor) {
+    // Held open for the rest of the process: the key driver's thread outlives the test, and a writer
+    // that went away would have it report so while the fixture ends.
+    static tessix_test::KeyDevice* const s_keys = new tessix_test::KeyDevice(m_root.path());
+    tessix_test::KeyDevice& keys = *s_keys;
+    L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
+    ASSERT_EQ(L_TASK_Start(KBDTASK), lsSUCCESS);
+    ASSERT_TRUE(m_clock.advanceUntil([] { return H_DATABASE_bFetchU32(FCC("TKBD"), nullptr); }));
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    U_KEYBOARD_bRegisterKeys(M_NAV, KEYBIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
+    // Returns once the keyboard task has read what was mailed to it, registrations included.
+    auto keyboardRead = [] {
+        auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+        m->Cmd = CMD_ID_USER_TEST;
+        L_MBOX_SendWait(M_KEYB, &m->msghdr, KEY_MAIL_PRIORITY, SEMA_USER_TEST);
+        H_MEMORY_vFree(m);
+    };
+    auto tapRight = [&] {
+        keys.Press(DKEY_CURSOR_RIGHT);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(DKEY_CURSOR_RIGHT, TRUE));
+        keys.Release(DKEY_CURSOR_RIGHT);
+        ASSERT_TRUE(tessix_test::WaitKeyScanned(DKEY_CURSOR_RIGHT, FALSE));
+    };
+    // The presses of RIGHT mailed to a task since the last look (key mail is sent within the scan).
+    auto rightPresses = [](MBOX box) {
+        std::vector<MSG_KEY_CHANGE> out;
+        while (MsgHeader* h = L_MBOX_Receive(box)) {
+            const auto* k = reinterpret_cast<MSG_KEY_CHANGE*>(h);
+            if (k->Header.Cmd == CMD_ID_KEY_CHANGE && k->key == KEYBIT_CURSOR && k->state == KEY_DOWN &&
+                k->cursor == CURSOR_EAST)
+                out.push_back(*k);
+            H_MEMORY_vDumpMail(h);
+        }
+        return out;
+    };
+    keyboardRead();
+    tapRight();
+    EXPECT_EQ(rightPresses(M_NAV).size(), 1u) << "no box: the chart's cursor moves";
+
+    insertCard();
+    ASSERT_TRUE(boxUp());
+    Canvas screen(800, 480);
+    WINDOW_SPECIFICATION spec{};
+    T_MESSAGEBOX_vDrawMessageBoxLayer(screen.bitmap(), &spec);
+    ASSERT_TRUE(T_MESSAGEBOX_bKeysRegistered(nullptr)) << "the box drawn takes the keys";
+    keyboardRead();
+    tapRight();
+    EXPECT_TRUE(rightPresses(M_NAV).empty()) << "the chart's cursor moved under the box";
+    const std::vector<MSG_KEY_CHANGE> toBox = rightPresses(M_MESSAGEBOX);
+    ASSERT_EQ(toBox.size(), 1u);
+    boxTaskGets(toBox[0]);
+    settle();
+    EXPECT_FALSE(boxUp()) << "RIGHT answered it";
+    EXPECT_EQ(T_QUARVIS_LIVE_eMessage(), NO_MESSAGE);
+
+    keyboardRead();
+    tapRight();
+    EXPECT_EQ(rightPresses(M_NAV).size(), 1u) << "the box gone, the cursor is the chart's again";
 }
 
 // ---- The manager.
