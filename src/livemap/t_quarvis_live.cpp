@@ -57,9 +57,9 @@ std::atomic<U32> s_u32DeviceNum{INTERNAL};
 std::atomic<int> s_eErrorMessage{NO_MESSAGE};
 // The confirmation boxes of the messages (by message number): up from the view task's queueing the
 // box until the box goes, by an answer, by a way that runs no action (EXIT on the box's empty left
-// side, a time-out, a removal), which the view task notices at its next drawing, or by the task
-// taking it back when the card it speaks of is taken out. Queueing a box and closing it each run
-// whole under the lock, which is taken before the message box's own.
+// side, a time-out, a removal), which the view task notices at its next drawing and the task at its
+// next tick, or by the task taking it back when the card it speaks of is taken out. Queueing a box
+// and closing it each run whole under the lock, which is taken before the message box's own.
 std::mutex s_BoxLock;
 BOOLEAN s_abBoxUp[6] = {};
 const char* s_apBoxText[6] = {};  // the statement it was queued with, in the language it showed
@@ -452,7 +452,8 @@ void vForgetBox(ZQL_MESSAGES e) {
     vMessageGone(e);
 }
 
-// The view task: a box that left the message box's queue without an answer that told us.
+// A box that left the message box's queue without an answer that told us: the view task looks at
+// every drawing, the task at every tick.
 void vNoticeClosedBoxes() {
     for (ZQL_MESSAGES e : {ZQL_OVERWRITE_CONFIRM, ZQL_INTERNAL_LIMIT_REACHED, ZQL_SAVE_LOCATION_CHANGE}) {
         {
@@ -666,6 +667,8 @@ void T_QUARVIS_LIVE_vHandleNewData(const MESSAGE_NEW_DATA* pMsg) {
 
 void T_QUARVIS_LIVE_vHandleTimer(void) {
     T_QUARVIS_LIVE_vTakeUpRequests();
+    // Also while the layer is not drawn (its notice replaced, or timed out under the box).
+    vNoticeClosedBoxes();
     const bool simulation = U_DATAFILEMNG_bGetSimulationMode();
     if (!T_QUARVIS_LIVE_bGPSDetected()) return;
     if (s_s32HasLiveDataCnt > 0 && --s_s32HasLiveDataCnt == 0)

@@ -382,6 +382,15 @@ TEST_F(SaveLocationBox, EveryWayItClosesClearsItsStateSoTheNextCardRaisesItAgain
     }
 }
 
+TEST_F(SaveLocationBox, TheTaskNoticesAClosedBoxAtItsTickWithoutADrawing) {
+    insertCard();
+    boxTaskGets(KEYBIT_EXIT);
+    tick();
+    EXPECT_EQ(T_QUARVIS_LIVE_eMessage(), NO_MESSAGE);
+    insertCard();
+    EXPECT_TRUE(boxUp());
+}
+
 TEST_F(SaveLocationBox, LeftHasNoChoiceAndLeavesTheBoxUp) {
     insertCard();
     boxTaskGets(KEYBIT_CURSOR, CURSOR_WEST);
