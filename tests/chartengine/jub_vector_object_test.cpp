@@ -81,7 +81,8 @@ struct ChainExpect {
     byte flags = 0;
 };
 
-void expectChains(const std::vector<JubChain>& chains, const std::vector<ChainExpect>& want,
+template <typename Chains>
+void expectChains(const Chains& chains, const std::vector<ChainExpect>& want,
                   const char* what) {
     ASSERT_EQ(chains.size(), want.size()) << what;
     for (size_t i = 0; i < want.size(); i++) {
@@ -208,7 +209,7 @@ TEST(VectorObject, AreasWalkEachRingFromItsChainIndex) {
     t.vertices = someVertices(8);
     const JubVectorObject o = t.make(JubGeometryType_VirtualArea, 0, 2);
     ASSERT_EQ(o.geometry()->geometryByte(), JubGeometryType_VirtualArea);
-    const std::vector<JubRing>& rings = static_cast<const JubAreaGeometry&>(*o.geometry()).rings();
+    const auto& rings = static_cast<const JubAreaGeometry&>(*o.geometry()).rings();
     ASSERT_EQ(rings.size(), 2u);
     expectChains(rings[0].chains(), {{2, 0, 0, 0}, {3, 256, 512, 0}, {2, 0, 0, 256}}, "first ring");
     expectChains(rings[1].chains(), {{4, 0, 0, 0}}, "second ring");

@@ -140,7 +140,10 @@ namespace {
 
 // The box of the chains' points, line extensions included.
 void addChainBounds(const JubChain& chain, double& left, double& top, double& right, double& bottom) {
-    for (const QPointF& p : chain.linePoints()) {
+    // Without extensions the line is the chain's own points: read in place, not through a copy.
+    const bool extended = chain.m_startExtension > 0 || chain.m_endExtension > 0;
+    const QVector<QPointF> copy = extended ? chain.linePoints() : QVector<QPointF>();
+    for (const QPointF& p : extended ? copy : chain.m_points) {
         left = std::min(left, p.x()), right = std::max(right, p.x());
         top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
     }
@@ -539,7 +542,7 @@ void JubAreaGeometry::fill(QPainter& painter) const {
         return;
     }
     // A ring of one chain is drawn from the chain's own points: no counted copy of them.
-    const std::vector<JubChain>& chains = m_rings.front().m_chains;
+    const JubInlineVector<JubChain>& chains = m_rings.front().m_chains;
     if (chains.size() == 1) {
         const QVector<QPointF>& points = chains.front().m_points;
         fillInBands(painter, bounds(),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chartengine/files/jub_tile_structs.h"
+#include "chartengine/render/jub_inline_vector.h"
 #include "chartengine/render/jub_render_item.h"
 #include "chartengine/render/jub_render_types.h"
 #include "chartengine/tiles/jub_sounding.h"
@@ -78,12 +79,13 @@ class JubRing {
 public:
     JubRing() = default;
     explicit JubRing(std::vector<JubChain> chains) : m_chains(std::move(chains)) {}
-    JubRing(std::initializer_list<JubChain> chains) : m_chains(chains) {}
-    const std::vector<JubChain>& chains() const { return m_chains; }
+    explicit JubRing(JubInlineVector<JubChain> chains) : m_chains(std::move(chains)) {}
+    JubRing(std::initializer_list<JubChain> chains) : m_chains(std::vector<JubChain>(chains)) {}
+    const JubInlineVector<JubChain>& chains() const { return m_chains; }
     const QPolygonF toQPolygonF() const;
     void useOffsetForChains(QPenPtr pen) const;
 
-    std::vector<JubChain> m_chains;
+    JubInlineVector<JubChain> m_chains;
 };
 
 class JubGeometryInterface {
@@ -232,6 +234,10 @@ public:
         : m_type(type), m_rings(std::move(rings)) {}
     JubAreaGeometry(byte type, std::vector<JubRing> rings)
         : JubAreaGeometry((JubGeometryType)type, std::move(rings)) {}
+    // The rings as a tile builds them: a single ring stays in place, no allocation of its own.
+    struct InPlace {};
+    JubAreaGeometry(byte type, JubInlineVector<JubRing> rings, InPlace)
+        : m_type((JubGeometryType)type), m_rings(std::move(rings)) {}
     bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
                 const QSharedPointer<JubFeature>& feature,
                 const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
@@ -249,7 +255,7 @@ public:
     int GetRenderPositionCount(bool forceCreation) const override;
     void createRenderPositions(bool forceCreation) const;
     void useOffsetForChains(QPenPtr pen) const;
-    const std::vector<JubRing>& rings() const { return m_rings; }
+    const JubInlineVector<JubRing>& rings() const { return m_rings; }
     // No ring reaches the tile's edge: the tile holds the whole area.
     bool liesInsideTile() const;
     // The path of every ring, filled odd-even so that inner rings cut holes.
@@ -264,7 +270,7 @@ private:
     QRectF measureBounds() const;
 
     const JubGeometryType m_type;
-    const std::vector<JubRing> m_rings;
+    const JubInlineVector<JubRing> m_rings;
     mutable JubRenderPositionVectorPtr m_renderPositions;
     mutable bool m_boundsKnown = false;
     mutable QRectF m_bounds;

@@ -46,6 +46,42 @@ float offsetScale(byte encoding) {
     }
 }
 
+// Hands take the wanted chains from first on, as the pointer records give them with the padding
+// and offset records before each.
+template <typename Take>
+void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
+                const VectorTileHeaderStruct& header, const JubVertexTable& vertices, int defaultLineOffset,
+                int tileSize, Take&& take) {
+    if (wanted <= 0) return;
+    if (first < 0) outside();
+    float startExtension = 0, endExtension = 0, lineOffset = 0;
+    // Modifier records apply to the next pointer record only.
+    for (Int64 i = first, taken = 0; taken < wanted; i++) {
+        if (i >= chainCount) outside();
+        const ChainStruct& chain = chains[i];
+        switch (chain.VertexPointer.Type) {
+            case JubChainType_Padding:
+                startExtension = chain.Padding.StartExtension * 256.0f;
+                endExtension = chain.Padding.EndExtension * 256.0f;
+                break;
+            case JubChainType_Offset:
+                if (header.m_vertexEncoding <= JubVertexEncoding_Delta32 &&
+                    header.m_vertexEncoding != JubVertexEncoding_Root63)
+                    lineOffset = chain.Offset.Offset * offsetScale(header.m_vertexEncoding);
+                break;
+            case JubChainType_Pointer:
+                if (defaultLineOffset != -1) lineOffset = (float)defaultLineOffset;
+                take(JubVectorObject::decodeChain(chain, vertices, startExtension, endExtension,
+                                                  (qreal)tileSize * lineOffset));
+                taken++;
+                startExtension = endExtension = lineOffset = 0;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 JubVertexTable::JubVertexTable(Int64 count) {
@@ -106,21 +142,44 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                 type, vertices.run(object.GeometryIndex, object.Count));
             break;
         }
-        case JubGeometryType_Line:
-            m_geometry = QSharedPointer<JubLineGeometry>::create(
-                type, walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices,
-                                 defaultLineOffset, tileSize));
+        case JubGeometryType_Line: {
+            std::vector<JubChain> lineChains;
+            // No more chains than the table holds from the first on, whatever the count says.
+            if (object.GeometryIndex >= 0 && object.GeometryIndex < chainCount)
+                lineChains.reserve((size_t)std::min<Int64>(object.Count, chainCount - object.GeometryIndex));
+            walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices, defaultLineOffset,
+                       tileSize, [&](JubChain&& c) { lineChains.push_back(std::move(c)); });
+            m_geometry = QSharedPointer<JubLineGeometry>::create(type, std::move(lineChains));
             break;
+        }
         case JubGeometryType_Area: {
             checkRange(object.GeometryIndex, object.Count, ringCount);
-            std::vector<JubRing> areaRings;
-            areaRings.reserve(object.Count);
-            for (int i = 0; i < object.Count; i++) {
-                const RingStruct& ring = rings[(size_t)object.GeometryIndex + i];
-                areaRings.emplace_back(walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header,
-                                                  vertices, defaultLineOffset, tileSize));
+            const auto ringOf = [&](const RingStruct& ring) {
+                if (ring.Count != 1) {
+                    std::vector<JubChain> many;
+                    if (ring.ChainIndex >= 0 && ring.ChainIndex < chainCount)
+                        many.reserve((size_t)std::min<Int64>(ring.Count, chainCount - ring.ChainIndex));
+                    walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header, vertices,
+                               defaultLineOffset, tileSize, [&](JubChain&& c) { many.push_back(std::move(c)); });
+                    return JubRing(std::move(many));
+                }
+                JubChain one;
+                walkChains(chains, chainCount, ring.ChainIndex, 1, header, vertices, defaultLineOffset, tileSize,
+                           [&](JubChain&& c) { one = std::move(c); });
+                return JubRing(JubInlineVector<JubChain>(std::move(one)));
+            };
+            // Nearly every area is one ring of one chain: built in place, in the geometry's own block.
+            JubInlineVector<JubRing> areaRings;
+            if (object.Count == 1) {
+                areaRings = JubInlineVector<JubRing>(ringOf(rings[(size_t)object.GeometryIndex]));
+            } else {
+                std::vector<JubRing> many;
+                many.reserve(object.Count > 0 ? (size_t)object.Count : 0);
+                for (int i = 0; i < object.Count; i++) many.push_back(ringOf(rings[(size_t)object.GeometryIndex + i]));
+                areaRings = JubInlineVector<JubRing>(std::move(many));
             }
-            m_geometry = QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings));
+            m_geometry =
+                QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings), JubAreaGeometry::InPlace());
             break;
         }
         default: {  // soundings
@@ -160,43 +219,6 @@ void JubVectorObject::checkArea(const VectorObjectStruct& object, const VectorTi
             found++;
         }
     }
-}
-
-std::vector<JubChain> JubVectorObject::walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first,
-                                                  Int64 wanted, const VectorTileHeaderStruct& header,
-                                                  const JubVertexTable& vertices, int defaultLineOffset,
-                                                  int tileSize) const {
-    std::vector<JubChain> out;
-    if (wanted <= 0) return out;
-    if (first < 0) outside();
-    // No more chains than the table holds from first on, whatever the count says.
-    if (first < chainCount) out.reserve((size_t)std::min(wanted, chainCount - first));
-    float startExtension = 0, endExtension = 0, lineOffset = 0;
-    // Modifier records apply to the next pointer record only.
-    for (Int64 i = first; (Int64)out.size() < wanted; i++) {
-        if (i >= chainCount) outside();
-        const ChainStruct& chain = chains[i];
-        switch (chain.VertexPointer.Type) {
-            case JubChainType_Padding:
-                startExtension = chain.Padding.StartExtension * 256.0f;
-                endExtension = chain.Padding.EndExtension * 256.0f;
-                break;
-            case JubChainType_Offset:
-                if (header.m_vertexEncoding <= JubVertexEncoding_Delta32 &&
-                    header.m_vertexEncoding != JubVertexEncoding_Root63)
-                    lineOffset = chain.Offset.Offset * offsetScale(header.m_vertexEncoding);
-                break;
-            case JubChainType_Pointer:
-                if (defaultLineOffset != -1) lineOffset = (float)defaultLineOffset;
-                out.push_back(
-                    decodeChain(chain, vertices, startExtension, endExtension, (qreal)tileSize * lineOffset));
-                startExtension = endExtension = lineOffset = 0;
-                break;
-            default:
-                break;
-        }
-    }
-    return out;
 }
 
 JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const JubVertexTable& vertices,

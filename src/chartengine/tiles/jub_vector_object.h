@@ -103,10 +103,6 @@ public:
     }
 
 private:
-    std::vector<JubChain> walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
-                                     const VectorTileHeaderStruct& header, const JubVertexTable& vertices,
-                                     int defaultLineOffset, int tileSize) const;
-
     VectorObjectStruct m_objectStruct;
     QSharedPointer<JubFeature> m_feature;
     JubGeometryPtr m_geometry;
