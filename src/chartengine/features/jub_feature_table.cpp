@@ -267,19 +267,27 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
     if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
     if (const JubFeaturePtr plain = plainFeature(record.m_vectorSourceIndex & 0xFFFFFF, definition))
         return cachePlain ? insert(n, plain) : plain;
-    QByteArray values;
+    m_values.resize(0);
     if (definition->hasAttributes()) {
         if (!m_featureValuesFilePtr) throw JubException("Feature values file missing");
         // Only the bytes inside the values block; a run that leaves it is cut short.
         const Int64 offset = record.m_attributeOffset;
         const Int64 size = qMin<Int64>(definition->attributesSize(), m_featureValuesSize - offset);
         if (size > 0) {
-            values.resize(size);
-            values.resize(m_valuesPage.read(*m_featureValuesFilePtr, m_featureValuesPos, m_featureValuesSize,
-                                            offset, values.data(), size));
+            m_values.resize(size);
+            m_values.resize(m_valuesPage.read(*m_featureValuesFilePtr, m_featureValuesPos, m_featureValuesSize,
+                                              offset, m_values.data(), size));
         }
     }
-    return insert(n, JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
+    if (!m_valuesDevice.isOpen()) {
+        m_valuesDevice.setBuffer(&m_values);
+        m_valuesDevice.open(QIODevice::ReadOnly);
+        m_valuesStream.setDevice(&m_valuesDevice);
+    }
+    // Each feature reads its own values from their start, as from a stream of its own.
+    m_valuesDevice.seek(0);
+    m_valuesStream.resetStatus();
+    return insert(n, JubFeature::Create(definition, m_valuesStream, m_dictionary, m_encDictionary));
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,

@@ -8,6 +8,8 @@
 //
 // The table's mutex covers every file read, decode and cache access, look-ups included.
 
+#include <QtCore/QBuffer>
+#include <QtCore/QDataStream>
 #include <QtCore/QMutex>
 #include <QtCore/QSharedPointer>
 #include <vector>
@@ -195,6 +197,11 @@ private:
     };
     Page m_tablePage;
     Page m_valuesPage;
+    // A feature's attribute values, read into one buffer whose stream every feature decodes from in
+    // turn: a stream of its own cost each feature a buffer device made and dropped.
+    QByteArray m_values;
+    QBuffer m_valuesDevice;
+    QDataStream m_valuesStream;
 };
 
 // The ENC table: ENC definitions (528) with the ENC dictionary.
