@@ -295,9 +295,10 @@ JubHeight JubEncAttribute::toJubHeight() {
 JubAttributePtr JubAttributeFactory::Create(const JubAttributeStruct& record, QDataStream& values,
                                             const JubDictionaryPtr& dictionary,
                                             const JubDictionaryPtr& encDictionary) {
+    // The attribute and its count in one allocation: a tile's named features make thousands.
     if (record.Flags & JubAttributeFlag_EncAttribute)
-        return JubAttributePtr(new JubEncAttribute(record, values, dictionary, encDictionary));
-    return JubAttributePtr(new JubAttribute(record, values, dictionary));
+        return QSharedPointer<JubEncAttribute>::create(record, values, dictionary, encDictionary);
+    return QSharedPointer<JubAttribute>::create(record, values, dictionary);
 }
 
 }  // namespace JubLib

@@ -172,6 +172,17 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
     if (!items) return;
     const bool same = m_tileId == source;
     for (const JubRenderItem& item : *items) {
+        // A tile of its own keeps most items whole: the copy owns its placements already (a list
+        // sharing the source's points until written), so none is made again only to replace it.
+        if (same) {
+            const JubRenderPositionVectorPtr::element_type* list = item.m_positions.peek();
+            if (list && !list->isEmpty() &&
+                std::all_of(list->begin(), list->end(),
+                            [](const JubRenderPosition& p) { return inUnitSquare(p.m_location); })) {
+                m_renderItems->append(item);
+                continue;
+            }
+        }
         // Placements first: a sub-tile of an over-zoomed tile keeps few of its source's items, and
         // only those are copied, their lists made once a placement is kept.
         JubRenderPositionVectorPtr positions;

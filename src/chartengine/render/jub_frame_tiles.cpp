@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -94,7 +95,8 @@ private:
 // Some placement of the item lies within reach; a null reach takes in everything.
 bool shows(const JubRenderItem& item, const QTransform& tileToFrame, const QRectF& reach) {
     if (reach.isNull() || !item.m_positions) return true;
-    for (const JubRenderPosition& p : *item.m_positions)
+    // Read only: a list shared with the tile's item must not be copied out for a look.
+    for (const JubRenderPosition& p : std::as_const(*item.m_positions))
         if (reach.contains(tileToFrame.map(JubSinglePoint(p.m_location.x, p.m_location.y)))) return true;
     return false;
 }

@@ -149,7 +149,8 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
     for (size_t i = 0; i < objects.size(); i++) {
         const JubVectorObject& o = objects[i];
         if (o.geometry()) {
-            const byte type = (byte)o.geometry()->geometryByte();
+            // The record's type is the geometry's: read from the object, not from its geometry.
+            const byte type = o.record().GeometryType;
             if (o.feature().data() != lastFeature || type != lastType) {
                 lastMakes = makesItems(*o.feature(), type);
                 lastFeature = o.feature().data();
