@@ -16,5 +16,6 @@ BOOLEAN T_CHART_bZVLLegacyCardAvailable(void) {
 }
 
 void T_CHART_vCallRegisterTressetMenuItem(void) {
-    T_CHART_vRegisterTressetMenuItem();
+    // The registration rewrites the chart task's choice lists, which the chart task's reloads rewrite too.
+    T_CHART_vRequest(T_CHART_REQUEST_MAP_SOURCE_ITEM);
 }

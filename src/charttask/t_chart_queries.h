@@ -13,5 +13,5 @@ BOOLEAN T_CHART_bZVLVectorCardAvailable(void);
 BOOLEAN T_CHART_bZVLLegacyCardAvailable(void);
 // The 27-language product name of the internal map.
 const char* const* T_CHART_sGetInternalMapString(void);
-// Registers the chart-selection menu item again (a GPS was found).
+// Asks the chart task to register the chart-selection menu item again (a GPS was found); any task.
 void T_CHART_vCallRegisterTressetMenuItem(void);

@@ -23,6 +23,7 @@
 #include "graphics/g_color.h"
 #include "menu/t_menu.h"
 #include "menu/t_messagebox.h"
+#include "menu/u_menu.h"
 #include "nav/t_nav_chartmenus.h"
 #include "navstore/t_nav_twr.h"
 #include "runtime/error.h"
@@ -39,6 +40,7 @@
 #include "storage/t_mmc.h"
 #include "storage/u_emmc.h"
 #include "texts/u_text_chart.h"
+#include "texts/u_text_nav.h"
 
 namespace {
 
@@ -170,6 +172,31 @@ void vLayerSelection(FOURCHARID id, S32 value) {
     if (chosen || (T_CHART_s32SlotType(0) <= 0 && T_CHART_s32SlotType(1) <= 0)) return;
     T_CHART_vEstablishChartTypesInSlots(TRUE);
     T_CHART_vReloadCharts(u32Language());
+}
+
+// The chart menu's reset of the base and overlay choices: the reload finds no saved choice and
+// takes the first base without overlay.
+void vResetBaseOverlay(BOOLEAN bDetailed) {
+    for (FOURCHARID id : {FCC("SCB1"), FCC("SCB2"), FCC("SCO1"), FCC("SCO2"), FCC("SO1R"), FCC("SO2R")})
+        H_DATABASE_bUpdateValueS32(id, -1, P_NORMAL);
+    for (FOURCHARID id : {FCC("SCB3"), FCC("SCO3"), FCC("SO3R")})
+        H_DATABASE_bUpdateValueVoidPointer(id, nullptr, P_NORMAL);
+    T_CHART_vReloadCharts(u32Language());
+    // A detailed render that let this notice in would go on drawing from the charts just closed.
+    vAbortIfRendering(bDetailed);
+    U_MENU_bUnregisterMainMenuItem(Base_Overlay_Reset, Zvl_Chart_Tab);
+}
+
+void vRequest(U32 request, BOOLEAN bDetailed) {
+    if (request == T_CHART_REQUEST_NONE) return;
+    // Taken: a request written from now on comes as a notice of its own.
+    vTaskWriteS32("CREQ", T_CHART_REQUEST_NONE);
+    if (request == T_CHART_REQUEST_BASE_OVERLAY_RESET)
+        vResetBaseOverlay(bDetailed);
+    else if (request == T_CHART_REQUEST_MAP_SOURCE_ITEM)
+        T_CHART_vRegisterTressetMenuItem();
+    else
+        log_me("[%d]%s: no request %u", __LINE__, __func__, (unsigned)request);
 }
 
 void vIbmu(U32 value) {
@@ -336,6 +363,8 @@ void vNewData(const MESSAGE_NEW_DATA* m, BOOLEAN bDetailed) {
         }
         case FCC("IBMU"):
             return vIbmu(v);
+        case FCC("CREQ"):
+            return vRequest(v, bDetailed);
         case FCC("CSL0"):
         case FCC("CSL1"):
             T_CHART_vSetSlotType(id == FCC("CSL1") ? 1 : 0, (S32)v);
@@ -500,6 +529,11 @@ void T_CHART_vReloadCharts(U32 nLanguage) {
     s_bChartsAvailable = true;
 }
 
+void T_CHART_vRequest(T_CHART_REQUEST eRequest) {
+    // The task follows the key's updates: the same request again is a notice as well.
+    H_DATABASE_bUpdateEverythingU32(FCC("CREQ"), eRequest, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+}
+
 void T_CHART_vReRenderAll(void) {
     vInvalidateSavedBitmaps();
     s_bInvalidateChartImages = true;
@@ -600,6 +634,8 @@ void T_CHART_vMain(void) {
     T_CHART_vRegisterPortBitmaps();
     vSubscribe("SCSL", FALSE, TRUE);
     vSubscribe("IBMU", FALSE, TRUE);
+    vTaskWriteS32("CREQ", T_CHART_REQUEST_NONE);
+    vSubscribe("CREQ", FALSE, TRUE);
     U32 selection = 0;
     H_DATABASE_bFetchU32(FCC("SCSL"), &selection);
     T_CHART_vSetTresset(selection);

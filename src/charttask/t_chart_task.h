@@ -15,8 +15,23 @@ void T_CHART_vRegisterHooks(void);
 void T_CHART_vHandleMail(BOOLEAN bDetailedRenderInProgress);
 // The chart settings: at priority 2 with bForceFactoryDefaults, else 15 (stored values stay).
 void T_CHART_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults);
-// Closes and sets up every chart again.
+// Closes and sets up every chart again. Chart task only.
 void T_CHART_vReloadCharts(U32 nLanguage);
+// What the other tasks ask of the chart task through its request key "CREQ": the work changes
+// state that only the chart task may change (its layer table, its chart tables, the map source
+// choices), so the chart task does it on its own thread. Each write of a request is one request; the
+// task writes T_CHART_REQUEST_NONE when it takes one.
+enum T_CHART_REQUEST : U32 {
+    T_CHART_REQUEST_NONE = 0,
+    // The chart menu's "Base/Overlay Reset": the saved base and overlay choices ("SCB1" to "SCB3",
+    // "SCO1" to "SCO3", "SO1R" to "SO3R") forgotten, the charts reloaded and the item taken out of the
+    // chart tab, in that order.
+    T_CHART_REQUEST_BASE_OVERLAY_RESET = 1,
+    // The "Map Source" item registered again (T_CHART_vRegisterTressetMenuItem).
+    T_CHART_REQUEST_MAP_SOURCE_ITEM = 2,
+};
+// From any task; returns once the request is written.
+void T_CHART_vRequest(T_CHART_REQUEST eRequest);
 // Both saved chart bitmaps invalid and the image cache flushed (the chart offset changed).
 void T_CHART_vReRenderAll(void);
 BOOLEAN T_CHART_bAbortDetailedRender(void);

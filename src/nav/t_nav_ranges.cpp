@@ -64,10 +64,6 @@ void T_NAV_vAdjustMinRange(FOURCHARID minKey, const MENU_LIMITS* pLimits, const 
 }
 
 void T_NAV_vResetBaseOverlaySelections(void) {
-    for (FOURCHARID id : {FCC("SCB1"), FCC("SCB2"), FCC("SCO1"), FCC("SCO2"), FCC("SO1R"), FCC("SO2R")})
-        H_DATABASE_bUpdateValueS32(id, -1, P_NORMAL);
-    for (FOURCHARID id : {FCC("SCB3"), FCC("SCO3"), FCC("SO3R")})
-        H_DATABASE_bUpdateValueVoidPointer(id, nullptr, P_NORMAL);
-    T_CHART_vReloadCharts(s_u32CurrentLanguage);
-    U_MENU_bUnregisterMainMenuItem(Base_Overlay_Reset, Zvl_Chart_Tab);
+    // The reload rebuilds the chart task's layer table, which only the chart task may change.
+    T_CHART_vRequest(T_CHART_REQUEST_BASE_OVERLAY_RESET);
 }

@@ -18,13 +18,23 @@
 #include "fixtures/test_runtime.h"
 #include "fixtures/test_util.h"
 #include "graphics/g_color.h"
+#include "menu/u_menu.h"
+#include "charttask/t_chart_queries.h"
+#include "nav/t_nav_chartmenus.h"
 #include "runtime/h_database.h"
+#include "runtime/h_memory.h"
 #include "runtime/l_mbox.h"
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_mail.h"
+#include "texts/u_text_chart.h"
+#include "texts/u_text_nav.h"
 
 // The chart task is lent to the tests in t_chart_slots_test.cpp.
 TESSIX_PROCESS_PER_TEST(ChartTask);
+TESSIX_PROCESS_PER_TEST(ChartTaskRequests);
+// The menu actions run as the task that handles the menu keys, the GPS notice as the navigation task.
+TESSIX_LEND_UNIT_TASK(MENUTASK);
+TESSIX_LEND_UNIT_TASK(NAVTASK);
 
 namespace {
 
@@ -319,6 +329,108 @@ TEST_F(ChartTask, LayerChoicesWithoutLakeRecords) {
     H_DATABASE_bUpdateEverythingS32(FCC("CLRO"), 2, P_NORMAL, D_SIGNED32, nullptr, DB_NO_TIMEOUT);
     TestClock::settle();
     EXPECT_EQ(T_CHART_sLayers().s32OverlayR, -1);
+}
+
+// The menu mail since the last call: how often the two items the chart task's requests touch were
+// taken out of the chart tab or registered.
+struct MenuMail {
+    int resetRemoved = 0, mapSourceRegistered = 0;
+};
+MenuMail takeMenuMail() {
+    MenuMail seen;
+    while (MsgHeader* m = L_MBOX_Receive(M_MENU)) {
+        const CMD_ID cmd = reinterpret_cast<const GENERIC_MESSAGE*>(m)->Cmd;
+        if (cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+            const MSG_REMOVE_MENU* r = reinterpret_cast<const MSG_REMOVE_MENU*>(m);
+            if (r->pMenuName == Base_Overlay_Reset && r->pTabName == Zvl_Chart_Tab) seen.resetRemoved++;
+        } else if (cmd == CMD_ID_REGISTER_MENU_ITEM) {
+            if (reinterpret_cast<const MSG_ADD_MENU_ITEM*>(m)->descriptor.pMenuName == Map_Source)
+                seen.mapSourceRegistered++;
+        }
+        H_MEMORY_vDumpMail(m);
+    }
+    return seen;
+}
+
+// Menu actions and the navigation task ask the chart task for work that changes its chart state; the
+// chart task does it on its own thread, the asking task going on at once. Each case holds the chart
+// task in a reload (the navigation task's review of the slot types unanswered) while it asks.
+class ChartTaskRequests : public ChartTask {
+protected:
+    void SetUp() override {
+        ChartTask::SetUp();
+        H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NO_TIMEOUT);
+        start();
+        runSystem();
+        for (const auto& k : kNumbers)
+            H_DATABASE_bUpdateEverythingS32(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), 1, P_NORMAL, D_SIGNED32,
+                                            nullptr, DB_NO_TIMEOUT);
+        for (const auto& k : kNames)
+            H_DATABASE_bUpdateEverythingVoidPointer(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), &s_iSavedName,
+                                                    P_NORMAL, D_POINTER, nullptr, DB_NO_TIMEOUT);
+        H_DATABASE_bUpdateEverythingBoolean(FCC("IPEN"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        TestClock::settle();
+        takeMenuMail();
+    }
+    static void holdReloads() { H_DATABASE_bUpdateValueBoolean(FCC("CSLR"), TRUE, P_NORMAL); }
+    // Runs fn as the task; false (a failure) when it waited for a held reload.
+    static void ask(TASK task, void (*fn)(void)) {
+        const U64 asked = TestClock::nowMs();
+        tessix_test::vRunAsTask(task, fn);
+        EXPECT_LT(TestClock::nowMs() - asked, T_CHART_SLOT_REVIEW_MS) << "the asking task waited for a reload";
+    }
+    static bool choicesForgotten() {
+        for (const auto& k : kNumbers)
+            if (s32TaskKey(k) != -1) return false;
+        for (const auto& k : kNames) {
+            void* p = &s_iSavedName;
+            H_DATABASE_bFetchVoidPointer(MAKE_FOURCHARID(k[0], k[1], k[2], k[3]), &p);
+            if (p) return false;
+        }
+        return true;
+    }
+    static constexpr char kNumbers[][5] = {"SCB1", "SCB2", "SCO1", "SCO2", "SO1R", "SO2R"};
+    static constexpr char kNames[][5] = {"SCB3", "SCO3", "SO3R"};
+    static int s_iSavedName;
+};
+constexpr char ChartTaskRequests::kNumbers[][5];
+constexpr char ChartTaskRequests::kNames[][5];
+int ChartTaskRequests::s_iSavedName = 0;
+
+TEST_F(ChartTaskRequests, TheBaseOverlayResetOfTheMenuRunsOnTheChartTaskInItsOrder) {
+    holdReloads();
+    ask(MENUTASK, T_NAV_vResetBaseOverlaySelections);
+    ASSERT_TRUE(TestClock::advanceUntil([] { return choicesForgotten() && !T_CHART_bChartsAreLoaded(); }, 1000))
+        << "the chart task forgets the choices, then reloads";
+    BOOLEAN ipen = TRUE;
+    EXPECT_TRUE(H_DATABASE_bFetchBoolean(FCC("IPEN"), &ipen) && !ipen);
+    EXPECT_EQ(takeMenuMail().resetRemoved, 0) << "the item stays until the charts are loaded again";
+    ASSERT_TRUE(TestClock::advanceUntil([] { return review() && T_CHART_bChartsAreLoaded(); }, 1000));
+    TestClock::settle();
+    EXPECT_EQ(takeMenuMail().resetRemoved, 1);
+    EXPECT_TRUE(choicesForgotten());
+    const T_CHART_LAYERS l = T_CHART_sLayers();
+    EXPECT_EQ(l.s32Overlay, -1);
+    EXPECT_EQ(l.s32OverlayR, -1);
+    // Two presses while the chart task is held are two requests, though the key holds one already.
+    holdReloads();
+    ask(MENUTASK, T_NAV_vResetBaseOverlaySelections);
+    ask(MENUTASK, T_NAV_vResetBaseOverlaySelections);
+    int removed = 0;
+    EXPECT_TRUE(TestClock::advanceUntil([&] { return review() && (removed += takeMenuMail().resetRemoved) == 2; },
+                                        5000));
+}
+
+TEST_F(ChartTaskRequests, AFoundGPSHasTheChartTaskRegisterTheMapSourceItem) {
+    holdReloads();
+    ask(MENUTASK, T_NAV_vResetBaseOverlaySelections);
+    ASSERT_TRUE(TestClock::advanceUntil([] { return !T_CHART_bChartsAreLoaded(); }, 1000));
+    ask(NAVTASK, T_CHART_vCallRegisterTressetMenuItem);
+    TestClock::settle();
+    EXPECT_EQ(takeMenuMail().mapSourceRegistered, 0) << "registered while the chart task reloads";
+    ASSERT_TRUE(TestClock::advanceUntil([] { return review() && T_CHART_bChartsAreLoaded(); }, 1000));
+    TestClock::settle();
+    EXPECT_EQ(takeMenuMail().mapSourceRegistered, 2) << "by the reload, then by the request";
 }
 
 }  // namespace
