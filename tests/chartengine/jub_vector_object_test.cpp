@@ -228,6 +228,24 @@ TEST(VectorObject, AreasWalkEachRingFromItsChainIndex) {
     EXPECT_FALSE(t.make(JubGeometryType_None, -1, 0).geometry());
 }
 
+TEST(VectorObject, RingsCountingNoChainsAreBuiltEmpty) {
+    // A damaged ring count, none or below none, names no chain: the ring is empty, alone or among
+    // others, and the tile loads.
+    for (const int32_t count : {0, -1, -2147483647 - 1})
+        for (const bool alone : {true, false}) {
+            Tables t;
+            t.chains.push_back(chainOf(chainPointer(2, 0)));
+            t.rings = {{count, 0}};
+            if (!alone) t.rings.push_back({1, 0});
+            t.vertices = someVertices(4);
+            const JubVectorObject o = t.make(JubGeometryType_Area, 0, alone ? 1 : 2);
+            const auto& rings = static_cast<const JubAreaGeometry&>(*o.geometry()).rings();
+            ASSERT_EQ(rings.size(), alone ? 1u : 2u) << count;
+            EXPECT_TRUE(rings[0].chains().empty()) << count;
+            if (!alone) EXPECT_EQ(rings[1].chains().size(), 1u) << count;
+        }
+}
+
 TEST(VectorObject, IndexesOutsideTheirTablesAreRefused) {
     struct Case {
         const char* what;

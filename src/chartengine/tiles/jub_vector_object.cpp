@@ -145,7 +145,7 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
         case JubGeometryType_Line: {
             std::vector<JubChain> lineChains;
             // No more chains than the table holds from the first on, whatever the count says.
-            if (object.GeometryIndex >= 0 && object.GeometryIndex < chainCount)
+            if (object.Count > 0 && object.GeometryIndex >= 0 && object.GeometryIndex < chainCount)
                 lineChains.reserve((size_t)std::min<Int64>(object.Count, chainCount - object.GeometryIndex));
             walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices, defaultLineOffset,
                        tileSize, [&](JubChain&& c) { lineChains.push_back(std::move(c)); });
@@ -157,7 +157,7 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
             const auto ringOf = [&](const RingStruct& ring) {
                 if (ring.Count != 1) {
                     std::vector<JubChain> many;
-                    if (ring.ChainIndex >= 0 && ring.ChainIndex < chainCount)
+                    if (ring.Count > 0 && ring.ChainIndex >= 0 && ring.ChainIndex < chainCount)
                         many.reserve((size_t)std::min<Int64>(ring.Count, chainCount - ring.ChainIndex));
                     walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header, vertices,
                                defaultLineOffset, tileSize, [&](JubChain&& c) { many.push_back(std::move(c)); });
