@@ -371,11 +371,25 @@ INSTANTIATE_TEST_SUITE_P(Views, HotSubMenuHeaderTest,
 
 namespace {
 
-class PinnedSubMenuTest : public MenuDrawTest, public ::testing::WithParamInterface<bool> {};
+const MenuText kPlain("Plain");
+const MENU_TEXT kChirp[] = {Sonar_CHIRP_Configuration}, kOther[] = {kPlain};
+
+class PinnedSubMenuTest : public MenuDrawTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The menus a test registers outlive the menu task: a later test in this process would find
+    // the Setup tab taken by this one's and its own registrations there refused.
+    void TearDown() override {
+        const MENU_TEXT* names = GetParam() ? kChirp : kOther;
+        U_MENU_vClearMenus();
+        U_MENU_bUnregisterSubMenuItem(names[0], kC);
+        U_MENU_bUnregisterMainMenuItem(kB, kTab);
+        U_MENU_bUnregisterTab(kTab);
+        sync();
+        MenuDrawTest::TearDown();
+    }
+};
 
 TEST_P(PinnedSubMenuTest, ChirpSubMenusStandAtTheLeftEdge) {
-    static const MenuText kPlain("Plain");
-    static const MENU_TEXT kChirp[] = {Sonar_CHIRP_Configuration}, kOther[] = {kPlain};
     const MENU_TEXT* names = GetParam() ? kChirp : kOther;
     U_MENU_bRegisterTab(kTab, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
     U_MENU_bRegisterMainSubMenu(kB, kTab, (MENU_PRIORITY)1, names, names, nullptr, 1, M_BASIC);

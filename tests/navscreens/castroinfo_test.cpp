@@ -12,6 +12,7 @@
 
 #include "fixtures/run_program.h"
 #include "fixtures/test_paths.h"
+#include "fixtures/test_runtime.h"
 #include "navscreens/castro.h"
 #include "vectorkit/tc_interface.h"
 #include "vectorkit/tc_moon_phase.h"
@@ -270,6 +271,9 @@ TEST(Almanac, ToolAgreesWithPythonEphemWithinItsPrecision) {
 }
 
 // --- The shared instance (each test runs in a process of its own) ---
+
+// The first test needs the instance before its first use, and the instance is never given back.
+TESSIX_PROCESS_PER_TEST(AlmanacInstance);
 
 TEST(AlmanacInstance, MoonDatesFirstCreateAndCompute) {
     U32 d, m, y;

@@ -29,6 +29,7 @@
 #include "graphics/g_color.h"
 #include "graphics/g_string.h"
 #include "graphics/g_truetype.h"
+#include "menu/t_messagebox.h"
 #include "nav/nav_unit.h"
 #include "nav/t_nav_conf.h"
 #include "navscreens/t_nav_edit_priv.h"
@@ -40,6 +41,7 @@
 #include "runtime/lsvc_objects.h"
 #include "runtime/u_convert.h"
 #include "sensors/t_nmea_ais.h"
+#include "texts/u_text_dialog.h"
 #include "texts/u_text_nav.h"
 #include "texts/u_text_system.h"
 
@@ -63,6 +65,10 @@ protected:
     }
     void TearDown() override {
         T_NAV_EDIT_vResetState();
+        // The questions a test leaves unanswered stay queued in the message-box module, which
+        // outlives the test: a later test would read them as its own.
+        for (const char* const* t : {Select_Lake, Save_Changes})
+            T_MESSAGEBOX_vRemoveAllMatching(t[nCurrentLanguage()]);
         language(0);
         unsetenv("TESSIX_ROOT");
         unsetenv("TESSIX_CWD");
