@@ -168,7 +168,12 @@ TEST_F(Accessories, UnitAccessoriesComeFromTheXKeysOnceEach) {
     EXPECT_EQ(names().size(), 5u) << "a language change keeps the built-in entries only";
 }
 
-TEST_F(Accessories, DiagnosticStateShowsTheViewUntilShutdown) {
+// A shutdown is for the rest of the process: the task follows no change after it, even once
+// started again, so a later test would find its list frozen.
+class AccessoriesShutdown : public Accessories {};
+TESSIX_PROCESS_PER_TEST(AccessoriesShutdown);
+
+TEST_F(AccessoriesShutdown, DiagnosticStateShowsTheViewUntilShutdown) {
     BOOLEAN svac = TRUE;
     ASSERT_TRUE(H_DATABASE_bFetchBoolean(FCC("SVAC"), &svac));
     EXPECT_FALSE(svac);

@@ -34,7 +34,12 @@ protected:
         T_ALARM_vSetTimerClock(clockNow);
         run(T_ALARM_vTimerStart);
     }
+    // The timer lives on from test to test: a dialog left open or an expiry left waiting would take
+    // the next test's keys. Closed without a change and reset, it is as the process started.
     void TearDown() override {
+        if (T_ALARM_sTimerState().bDisplayed) key(KEYBIT_EXIT);
+        if (T_ALARM_sTimerState().bExitWarning) key(KEYBIT_CURSOR, CURSOR_WEST);  // "No"
+        run(T_ALARM_vTimerFactoryReset);
         T_ALARM_vSetTimerClock(nullptr);
         SensorTask::TearDown();
     }

@@ -66,9 +66,14 @@ protected:
     }
 };
 
+// The parts come up once in a process, at its first detection, and any detection counts: the
+// first-detection test needs a process where none came before it.
+class GpsFirstDetection : public GpsDetection {};
+TESSIX_PROCESS_PER_TEST(GpsFirstDetection);
+
 // First sentence from the internal receiver while only it has been seen: the diagnostic view, its
 // info layer, the Nav tab and an override offering "Auto" and "Internal GPS".
-TEST_F(GpsDetection, FirstDetectionBringsUpTheGpsPartsOnce) {
+TEST_F(GpsFirstDetection, FirstDetectionBringsUpTheGpsPartsOnce) {
     setU32(FCC("GPSI"), GPS_TYPE_UBLOX);
     setU32(FCC("GPSE"), 0);
     L_SEMA_SetPending(SEMA_GPS_DETECTED);
