@@ -198,9 +198,10 @@ NMEA_PORT_INFO* T_NMEA_pGetPortInfo(PORT_INDEX eIndex);
 void T_NMEA_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults);
 
 // Read without a lock by other tasks.
-// TRUE from the task's start until the internal receiver's port has heard a sentence or gone once
-// through its baud scan without one (or the acquisition period ended): until then the unit cannot
-// tell that its receiver is missing. FALSE before the task has started.
+// TRUE from the task's start until the internal receiver's port has heard a sentence or the
+// acquisition period ended without one: until then the unit cannot tell that its receiver is
+// missing (a round of the baud scan can pass a receiver that is sending). FALSE before the task
+// has started.
 BOOLEAN T_NMEA_bSearchingForReceiver(void);
 U32 T_NMEA_u32GetInternalIPFI(void);
 U32 T_NMEA_u32GetExternalIPFI(void);

@@ -328,12 +328,19 @@ void T_NMEA_vHandlePortStateMachine(NMEA_PORT_INFO* pPort) {
     const NMEA_STATE before = pPort->eState;
     vHandleState(pPort);
     if (pPort->eState != before) pPort->nStateTimeout = 0;
-    // The internal port leaves its scan with a sentence heard, or goes back to its first rate
-    // after a whole round of them without one.
+    // The internal port leaves its scan with a sentence heard. A round of its rates without one
+    // does not end the search: each rate is held for one tick, half of the second in which a
+    // receiver sends once, and the round's two dwells at a rate just cover that second between
+    // them. Output sent as the port changes rate (or read only after a late tick has purged it)
+    // falls between them, so a receiver that is there can go unheard for a round; a busy unit,
+    // whose late ticks shorten the dwells, misses it more often. Without a sentence the search
+    // lasts the acquisition period.
     const bool scanning = pPort->eState == NMEA_STATE_OFFLINE || pPort->eState == NMEA_STATE_SCAN;
-    if (pPort->eSourceID == ID_INTERNAL_GPS &&
-        (!scanning || (before == NMEA_STATE_SCAN && pPort->eState != NMEA_STATE_SCAN)))
+    if (pPort->eSourceID == ID_INTERNAL_GPS && !scanning) {
+        if (s_eReceiverSearch == SEARCH_RUNNING && pPort->pSerialInfo)
+            log_me("nmea: the internal receiver heard at %d baud", (int)pPort->pSerialInfo->nBaudRate);
         s_eReceiverSearch = SEARCH_DONE;
+    }
 }
 
 void T_NMEA_vHandleTimer(SEMA* wait_list) {
@@ -364,6 +371,8 @@ void T_NMEA_vHandleTimer(SEMA* wait_list) {
                                                     DB_NO_TIMEOUT);
             for (U8 uart = 0; uart < 3; uart++) s_aPortStatusArray[uart].bLocked = TRUE;
             s_bPortScanTimeOut = TRUE;
+            if (s_eReceiverSearch == SEARCH_RUNNING)
+                log_me("nmea: no sentence on the internal port in the acquisition period");
             s_eReceiverSearch = SEARCH_DONE;
         }
     } else if (--s_nTimeDivider <= 0) {

@@ -225,21 +225,32 @@ TEST_F(PortSupervision, ExternalSirfInBinaryIsTakenThroughSbasSetUp) {
 }
 
 // The unit looks for its own receiver from the task's start until the internal port has heard a
-// sentence or gone once round its rates without one; only then may a chart say "No GPS Receiver
-// Connected" (the chart's check asks T_NMEA_bSearchingForReceiver). The task lives as long as its
-// process, so each case is a test of its own.
+// sentence; only then may a chart say "No GPS Receiver Connected" (the chart's check asks
+// T_NMEA_bSearchingForReceiver). A round of the rates without a sentence does not end it: a
+// receiver that starts talking late, or whose output falls between the round's dwells at its rate,
+// is there all the same. Without one the search ends with the acquisition period. The task lives
+// as long as its process, so each case is a test of its own.
 class ReceiverSearch : public PortSupervision {
 protected:
-    void searchEnds(bool bSends) {
+    // A receiver at 4800 silent for silentMs after the run begins (-1: always), then sending a
+    // fix five times a second.
+    void searchEnds(int silentMs) {
         const std::string gga = nmea("GPGGA,120000.00,5430.000,N,01000.000,E,1,07,1.2,10.0,M,40.0,M,,");
         int ticks = 0;
-        Peer internal(port(1), B4800,
-                      [&](const std::string&) { return bSends && ++ticks % 10 == 0 ? gga : std::string(); });
+        std::atomic<bool> talking{false};
+        Peer internal(port(1), B4800, [&](const std::string&) {
+            return talking && ++ticks % 10 == 0 ? gga : std::string();
+        });
         Peer external(port(2), B38400, [](const std::string&) { return std::string(); });
         EXPECT_TRUE(T_NMEA_bSearchingForReceiver()) << "from the task's start, before the run";
         runSystem();
-        ASSERT_TRUE(eventually([] { return !T_NMEA_bSearchingForReceiver(); }, 30000));
-        if (bSends) {
+        if (silentMs >= 0) {
+            tessix_test::sleepMs(silentMs);
+            EXPECT_TRUE(T_NMEA_bSearchingForReceiver()) << "still looking while the receiver is silent";
+            talking = true;
+        }
+        ASSERT_TRUE(eventually([] { return !T_NMEA_bSearchingForReceiver(); }, 40000));
+        if (silentMs >= 0) {
             EXPECT_EQ(u32("IPFI"), 1u) << "the fix is there by the time the search is over";
         } else {
             EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("IPFI"), nullptr));
@@ -250,11 +261,16 @@ protected:
 TESSIX_PROCESS_PER_TEST(ReceiverSearch);
 
 TEST_F(ReceiverSearch, EndsWithTheFirstSentenceOfAReceiverAt4800) {
-    searchEnds(true);
+    searchEnds(0);
 }
 
-TEST_F(ReceiverSearch, EndsAfterAWholeScanWithoutAReceiver) {
-    searchEnds(false);
+// Silent for two rounds of the rates (4 s each), as a receiver still starting up is.
+TEST_F(ReceiverSearch, LastsUntilAReceiverSlowToStartIsHeard) {
+    searchEnds(9000);
+}
+
+TEST_F(ReceiverSearch, EndsWithTheAcquisitionPeriodWithoutAReceiver) {
+    searchEnds(-1);
 }
 
 }  // namespace
