@@ -118,7 +118,12 @@ TEST_F(BatteryTask, HighVoltageWarnsAndClears) {
     EXPECT_EQ(alarmMail(), "-33 ");
 }
 
-TEST_F(BatteryTask, PowersOffOnlyWhenTheSmoothedVoltageStaysLow) {
+// The smoothed supply lives on in the monitor from start to start of its task: drawn down to
+// nothing, it would power the next test's unit off at its first reading.
+class BatteryTaskPowerOff : public BatteryTask {};
+TESSIX_PROCESS_PER_TEST(BatteryTaskPowerOff);
+
+TEST_F(BatteryTaskPowerOff, PowersOffOnlyWhenTheSmoothedVoltageStaysLow) {
     readings({0});
     EXPECT_TRUE(drain(M_KEYB).empty()) << "a single bad reading does not switch the unit off";
     EXPECT_FALSE(T_BATTERY_bWaitingForShutdown());
