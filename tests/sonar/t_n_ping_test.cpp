@@ -43,10 +43,23 @@ protected:
         U_PING_vSetCurrentView((LAYER_ID)21);
         vResetDepthSearch();
         T_N_PING_vClearPingList(FALSE);
+        m_playbackMode = s_u32PlaybackMode;
+        m_needSeek = s_bNeedSeekPing;
+        m_state = U_PING_eGetSystemState();
+        m_playback = U_PING_bGetPlayback();
     }
+    // The playback mode and its pending seek outlive the test: a later playback would seek first.
     void TearDown() override {
         while (MsgHeader* m = L_MBOX_Receive(M_PROCESS)) H_MEMORY_vDumpMail(m);
+        s_u32PlaybackMode = m_playbackMode;
+        s_bNeedSeekPing = m_needSeek;
+        U_PING_vSetSystemState(m_state);
+        U_PING_vSetPlayback(m_playback);
     }
+    U32 m_playbackMode = 0;
+    BOOLEAN m_needSeek = FALSE;
+    SYSTEM_STATE m_state = {};
+    BOOLEAN m_playback = FALSE;
     static void transducer(U32 t) { s_db_TransducerSelect = t; }
     static void setU32(FOURCHARID k, U32 v) {
         H_DATABASE_bUpdateEverythingU32(k, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
