@@ -19,6 +19,12 @@ namespace {
 
 using tessix_test::MenuTaskTest;
 
+// The view-select groups are sub menus, and the menu model outlives the menu task: a task started
+// again counts its sub menus from the first slot while the slots the last test filled stay
+// registered, so a test after another finds its groups in a slot of the one before. Only a new
+// process has an empty model.
+TESSIX_PROCESS_PER_TEST(ViewSelect);
+
 class ViewSelect : public MenuTaskTest {
 protected:
     void SetUp() override {
