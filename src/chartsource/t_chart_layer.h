@@ -2,8 +2,8 @@
 // The 28 user-facing layer groups of the vector charts, the user's choice of them (the mask "SLAY",
 // mirrored by the boolean keys "JL00" to "JL27"), the "Custom Chart Layers" menu, and the two
 // lists the chart kit's plotter draws by: kit group numbers and the kit's layer codes in them.
-// Used by the chart display task (seeding, key changes, the lists) and, for the menu, by the
-// navigation task as well.
+// Chart display task only (seeding, key changes, the menu, the lists): the navigation task asks it
+// for the menu through its request key "CREQ".
 
 #include "menu/u_menu.h"
 #include "runtime/types.h"

@@ -187,6 +187,13 @@ void vResetBaseOverlay(BOOLEAN bDetailed) {
     U_MENU_bUnregisterMainMenuItem(Base_Overlay_Reset, Zvl_Chart_Tab);
 }
 
+// The navigation task's chart menu set-up found the custom level; it may have changed since.
+void vCustomLayerMenu(void) {
+    U32 level = 0;
+    if (T_CHART_LAYER_bIsCustomNeeded() && H_DATABASE_bFetchU32(FCC("SCDL"), &level) && level == 4)
+        T_CHART_LAYER_vSetupCustomChartLayerMenu(TRUE);
+}
+
 void vRequest(U32 request, BOOLEAN bDetailed) {
     if (request == T_CHART_REQUEST_NONE) return;
     // Taken: a request written from now on comes as a notice of its own.
@@ -195,6 +202,8 @@ void vRequest(U32 request, BOOLEAN bDetailed) {
         vResetBaseOverlay(bDetailed);
     else if (request == T_CHART_REQUEST_MAP_SOURCE_ITEM)
         T_CHART_vRegisterTressetMenuItem();
+    else if (request == T_CHART_REQUEST_CUSTOM_LAYER_MENU)
+        vCustomLayerMenu();
     else
         log_me("[%d]%s: no request %u", __LINE__, __func__, (unsigned)request);
 }

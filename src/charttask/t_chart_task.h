@@ -29,6 +29,9 @@ enum T_CHART_REQUEST : U32 {
     T_CHART_REQUEST_BASE_OVERLAY_RESET = 1,
     // The "Map Source" item registered again (T_CHART_vRegisterTressetMenuItem).
     T_CHART_REQUEST_MAP_SOURCE_ITEM = 2,
+    // The "Custom Chart Layers" sub-menu put up (T_CHART_LAYER_vSetupCustomChartLayerMenu) if the
+    // detail level "SCDL" is still custom (4) and the chart selection still lets the custom set apply.
+    T_CHART_REQUEST_CUSTOM_LAYER_MENU = 3,
 };
 // From any task; returns once the request is written.
 void T_CHART_vRequest(T_CHART_REQUEST eRequest);

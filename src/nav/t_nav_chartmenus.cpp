@@ -30,6 +30,7 @@
 #include "runtime/h_database.h"
 #include "runtime/l_log.h"
 #include "runtime/l_sema.h"
+#include "runtime/l_task.h"
 #include "runtime/lsvc_objects.h"
 #include "texts/u_text_menu.h"
 #include "texts/u_text_nav.h"
@@ -735,7 +736,14 @@ void T_NAV_vRegisterChartDetailMenuItem(void) {
     const bool custom = T_CHART_LAYER_bIsCustomNeeded() != FALSE;
     U_MENU_bRegisterMainSelectorMenu(Chart_Detail_Level, Chart_Tab, MENU_CHART_DETAIL_LEVEL, FCC("SCDL"),
                                      custom ? 5 : 4, kLevels, kLevelValues, M_BASIC);
-    if (custom && u32Get(FCC("SCDL"), 0) == 4) T_CHART_LAYER_vSetupCustomChartLayerMenu(TRUE);
+    if (custom && u32Get(FCC("SCDL"), 0) == 4) {
+        // The sub-menu's state and the plotter switches it sets are the chart task's, which follows
+        // the detail level on its own thread.
+        if (L_TASK_GetID(0) == CHARTTASK)
+            T_CHART_LAYER_vSetupCustomChartLayerMenu(TRUE);
+        else
+            T_CHART_vRequest(T_CHART_REQUEST_CUSTOM_LAYER_MENU);
+    }
 }
 
 void T_NAV_vRegisterPremiumMenus(bool bOn) {

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "charttask/t_chart_image.h"
 #include "charttask/t_chart_slots.h"
@@ -332,21 +335,40 @@ TEST_F(ChartTask, LayerChoicesWithoutLakeRecords) {
 }
 
 // The menu mail since the last call: how often the two items the chart task's requests touch were
-// taken out of the chart tab or registered.
+// taken out of the chart tab or registered, and what became of the "Custom Chart Layers" sub-menu.
 struct MenuMail {
     int resetRemoved = 0, mapSourceRegistered = 0;
+    int customAdded = 0, customRemoved = 0;
+    // Added while up or removed while down (its items twice in the menu, or removed items sent again),
+    // or added or removed by another task than the chart task.
+    int customOutOfTurn = 0, customByOthers = 0;
+    bool customUp = false;
 };
-MenuMail takeMenuMail() {
-    MenuMail seen;
+MenuMail takeMenuMail(MenuMail seen = {}) {
+    seen.resetRemoved = seen.mapSourceRegistered = seen.customAdded = seen.customRemoved = 0;
     while (MsgHeader* m = L_MBOX_Receive(M_MENU)) {
         const CMD_ID cmd = reinterpret_cast<const GENERIC_MESSAGE*>(m)->Cmd;
+        bool custom = false;
         if (cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
             const MSG_REMOVE_MENU* r = reinterpret_cast<const MSG_REMOVE_MENU*>(m);
             if (r->pMenuName == Base_Overlay_Reset && r->pTabName == Zvl_Chart_Tab) seen.resetRemoved++;
+            if (r->pMenuName == Custom_Chart_Layers && r->pTabName == Chart_Tab) {
+                custom = true;
+                seen.customRemoved++;
+                if (!seen.customUp) seen.customOutOfTurn++;
+                seen.customUp = false;
+            }
         } else if (cmd == CMD_ID_REGISTER_MENU_ITEM) {
-            if (reinterpret_cast<const MSG_ADD_MENU_ITEM*>(m)->descriptor.pMenuName == Map_Source)
-                seen.mapSourceRegistered++;
+            const MSG_ADD_MENU_ITEM* a = reinterpret_cast<const MSG_ADD_MENU_ITEM*>(m);
+            if (a->descriptor.pMenuName == Map_Source) seen.mapSourceRegistered++;
+            if (a->descriptor.pMenuName == Custom_Chart_Layers) {
+                custom = true;
+                seen.customAdded++;
+                if (seen.customUp) seen.customOutOfTurn++;
+                seen.customUp = true;
+            }
         }
+        if (custom && m->task != CHARTTASK) seen.customByOthers++;
         H_MEMORY_vDumpMail(m);
     }
     return seen;
@@ -431,6 +453,58 @@ TEST_F(ChartTaskRequests, AFoundGPSHasTheChartTaskRegisterTheMapSourceItem) {
     ASSERT_TRUE(TestClock::advanceUntil([] { return review() && T_CHART_bChartsAreLoaded(); }, 1000));
     TestClock::settle();
     EXPECT_EQ(takeMenuMail().mapSourceRegistered, 2) << "by the reload, then by the request";
+}
+
+// The "Custom Chart Layers" sub-menu and the plotter switches it sets are the chart task's: the
+// navigation task, setting up its chart menus, has the chart task put the sub-menu up.
+TEST_F(ChartTaskRequests, TheNavigationTaskHasTheChartTaskPutUpTheCustomLayerMenu) {
+    // The custom level chosen while the chart task reloads: the navigation task's set-up comes first.
+    holdReloads();
+    ask(MENUTASK, T_NAV_vResetBaseOverlaySelections);
+    ASSERT_TRUE(TestClock::advanceUntil([] { return !T_CHART_bChartsAreLoaded(); }, 1000));
+    H_DATABASE_bUpdateEverythingU32(FCC("SCDL"), 4, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    ask(NAVTASK, T_NAV_vRegisterChartDetailMenuItem);
+    TestClock::settle();
+    MenuMail mail = takeMenuMail();
+    EXPECT_EQ(mail.customAdded, 0) << "put up while the chart task reloads";
+    ASSERT_TRUE(TestClock::advanceUntil([] { return review() && T_CHART_bChartsAreLoaded(); }, 1000));
+    TestClock::settle();
+    mail = takeMenuMail(mail);
+    EXPECT_EQ(mail.customAdded, 1);
+    EXPECT_TRUE(mail.customUp);
+
+    // The level changed again and again while the navigation task sets up its menus, each time
+    // once its request, if it made one, was taken.
+    static std::atomic<bool> s_bChanging;
+    s_bChanging = true;
+    tessix_test::TaskRunner nav(NAVTASK, [] {
+        while (s_bChanging) {
+            T_NAV_vRegisterChartDetailMenuItem();
+            while (s_bChanging && s32TaskKey("CREQ") != T_CHART_REQUEST_NONE) std::this_thread::yield();
+        }
+    });
+    for (U32 i = 0; i < 40; i++) {
+        const bool custom = i % 2 != 0;
+        H_DATABASE_bUpdateEverythingU32(FCC("SCDL"), custom ? 4 : 3, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+        // The chart task follows the level before it changes again.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (mail.customUp != custom && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+            mail = takeMenuMail(mail);
+        }
+        if (mail.customUp != custom) {
+            ADD_FAILURE() << "the sub-menu " << (custom ? "down" : "up") << " after change " << i;
+            break;
+        }
+    }
+    s_bChanging = false;
+    nav.Join();
+    H_DATABASE_bUpdateEverythingU32(FCC("SCDL"), 3, P_NORMAL, D_UNKNOWN, nullptr, DB_NO_TIMEOUT);
+    TestClock::settle();
+    mail = takeMenuMail(mail);
+    EXPECT_FALSE(mail.customUp) << "the last level is not custom";
+    EXPECT_EQ(mail.customOutOfTurn, 0);
+    EXPECT_EQ(mail.customByOthers, 0);
 }
 
 }  // namespace
