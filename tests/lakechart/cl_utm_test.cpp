@@ -255,6 +255,8 @@ TEST(LakePlane, RoundingAndAngles) {
 }
 
 // A grid correction file: 3 columns per row, records of 200 bytes, cells of 100 m from (1000, 2000).
+// The correction keeps the cell it read last for the rest of the process, and the first test needs
+// a process where none was read yet: each runs in a process of its own.
 class LakeGridCorrection : public ::testing::Test {
 protected:
     tessix_test::TempDir dir;
@@ -288,6 +290,8 @@ protected:
         return p;
     }
 };
+
+TESSIX_PROCESS_PER_TEST(LakeGridCorrection);
 
 TEST_F(LakeGridCorrection, AppliesTheCellsAffineCorrection) {
     write(3);
