@@ -791,7 +791,12 @@ TEST_F(KeysInTask, AFactoryResetTakesTheCursorAway) {
     EXPECT_EQ(s_u8FlasherZoomPos, 10);
 }
 
-// The whole path: key device, keyboard task, history task.
+// The whole path: key device, keyboard task, history task. The keyboard driver's reader thread
+// outlives the task and waits on the device for the life of the process (the unit has one), so
+// each case runs in a process of its own; a later death test's copy would find the thread's
+// memory without its thread.
+TESSIX_PROCESS_PER_TEST(KeypadToCursor);
+
 class KeypadToCursor : public CursorTest {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include "history/history_fixture.h"
 #include "history/t_n_history.h"
 #include "history/t_n_history_intake.h"
+#include "history/t_n_history_keys.h"
 #include "history/t_n_history_state.h"
 #include "history/t_n_history_task.h"
 #include "runtime/h_memory.h"
@@ -53,7 +54,19 @@ protected:
             H_DATABASE_bUpdateValueU32(history_test::fourcc(k), 1, P_NORMAL);
         mailHistory();
     }
-    void TearDown() override { COLOR_vSetColorTableSection(0, 256, m_saved); }
+    // The task ends before what it set up for the pane is put back: its key registrations stay
+    // with the history's flags for the process, and a later test of the registrations would find
+    // the 2D pane's keys taken already.
+    void TearDown() override {
+        if (H_DATABASE_bFetchU32(FCC("TSMG"), nullptr)) {  // the task started
+            auto* m = static_cast<GENERIC_MESSAGE*>(H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE)));
+            m->Cmd = CMD_ID_SHUTDOWN;
+            L_MBOX_SendWait(M_HISTORY, &m->msghdr, MSG_PRIORITY_NORMAL, SEMA_USER_TEST);
+            H_MEMORY_vFree(m);
+        }
+        T_N_HISTORY_vResetKeys();
+        COLOR_vSetColorTableSection(0, 256, m_saved);
+    }
     static void mailHistory() { history_test::vSettleHistoryTask(); }
     COLOR m_saved[256];
 };

@@ -65,14 +65,22 @@ void NavStore::vStartUnit() {
     T_NAV_vInitTracksWaypointsRoutes();
 }
 
+// The track headers live for the process, and a start-up loads only the slots it finds files
+// for: a header an import left in a slot it freed again would be in the next test's table.
+void NavStore::keepTables() {
+    m_saved.Keep(*reinterpret_cast<TRACK_HEADER(*)[MAX_TRACKS]>(T_NAV_pGetTrackHeader(0)));
+}
+
 void NavStore::SetUp() {
     m_saved.Keep(*T_NAV_GROUP_psState());
+    keepTables();
     vStartUnit();
     vRemoveGroupSlots();
 }
 
 void NavTree::SetUp() {
     m_saved.Keep(*T_NAV_GROUP_psState());
+    keepTables();
     vStartUnit();
 }
 

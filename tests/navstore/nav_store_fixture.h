@@ -41,6 +41,9 @@ protected:
     // A unit with its runtime and an empty data folder, and the store started on it.
     void vStartUnit();
 
+    // Keeps the store's tables that outlive a start-up, put back when the test ends.
+    void keepTables();
+
     std::unique_ptr<tessix_test::TempDir> m_root, m_data;
     // The waypoint manager's state, which exports and imports leave in their mode.
     tessix_test::SavedGlobals m_saved;
