@@ -107,11 +107,12 @@ TEST_F(HistoryToPage, PingsWithABottomShowItAtItsRowOnTheDisplayedPage) {
     };
     // Plain frames, as the process task asks for them: expedited ones leave the whole-picture
     // redraw for later, so a stream of them can keep the columns off the page. The picture
-    // scrolls in over several frames.
+    // scrolls in over several frames; on a loaded machine under ThreadSanitizer that took 12 s, and a
+    // request every few milliseconds only queues frames the view task has not drawn yet.
     EXPECT_TRUE(eventually([&] {
         L_SEMA_Signal(SEMA_VIEW_UPDATE);
         return std::abs(firstEchoRow(790) - bottomRow) <= 2 && std::abs(firstEchoRow(700) - bottomRow) <= 2;
-    })) << firstEchoRow(790)
+    }, 60000, 20)) << firstEchoRow(790)
         << " " << firstEchoRow(700);
     EXPECT_NE(shownPixel(790, bottomRow + 40), kEcho);
     // Older than the 200 columns taken: no echo.
