@@ -22,8 +22,9 @@ GPS_STATE T_CHART_eGPSState(void);
 BOOLEAN T_CHART_bPositionWithoutReceiver(S32* pnLat, S32* pnLon);
 // Whether the unit is still looking for its GPS receiver (the NMEA task's scan of the receiver's
 // baud rates until a sentence or the end of its acquisition period, T_NMEA_bSearchingForReceiver,
-// handed down by T_NMEA_vRegisterHooks before any task starts). Meanwhile a missing fix indicator is not counted towards "No GPS Receiver
-// Connected": no receiver can be said to be missing before it was looked for. Unset, FALSE.
+// handed down by T_NMEA_vRegisterHooks before any task starts). Meanwhile a missing fix indicator
+// is not counted towards "No GPS Receiver Connected": no receiver can be said to be missing before
+// it was looked for. Unset, FALSE.
 void T_CHART_vSetReceiverSearchHook(BOOLEAN (*pfnSearching)(void));
 // Chart rotation in whole degrees for "SCOR".
 S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive);
