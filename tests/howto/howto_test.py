@@ -186,10 +186,12 @@ class Unit:
         raise Failure(f"{what or name} was not taken")
 
     def leave_splash(self):
-        """EXIT on the splash screen, pressed again until the unit's click says it was taken."""
+        """EXIT on the splash screen, pressed again until the unit's click says it was taken. A loaded
+        machine can log the click seconds late, and an EXIT pressed again then lands on whatever
+        comes after the splash (a card's question, a menu): only a long silence means a missed press."""
         self.wait_log(r"KBDTASK pthread_create \(keyboard\)")
         self.wait_log(r"buzzer: \d+ Hz")  # the power-on beep
-        self.press_until("exit", CLICK, timeout=2, tries=10, what="EXIT on the splash screen")
+        self.press_until("exit", CLICK, timeout=10, tries=6, what="EXIT on the splash screen")
 
     def power_off(self):
         """POWER held until the unit switches off, which saves the settings; held again while it
