@@ -211,6 +211,76 @@ TEST(RenderItem, CopiesOwnTheirPlacementsAssignedItemsShareThem) {
     EXPECT_EQ(all.size(), 10000u);
 }
 
+TEST(RenderItem, APlacementHeldInPlaceReadsAsAListOfOneAndIsCopiedWithTheItem) {
+    const JubRenderPosition at({0.25, 0.5}, 0.5f), next({0.75, 0.125}, 0.0f);
+    const auto same = [](const JubRenderPosition& a, const JubRenderPosition& b) {
+        return a.m_location.x == b.m_location.x && a.m_location.y == b.m_location.y &&
+               a.m_angleRad == b.m_angleRad;
+    };
+
+    // Read in place, nothing is made; read as a list, the list holds it.
+    JubRenderItem held;
+    held.m_positions = JubRenderPositions(at);
+    ASSERT_EQ(held.m_positions.span().size(), 1);
+    EXPECT_TRUE(same(held.m_positions.span().front(), at));
+    EXPECT_EQ(held.m_positions.peek(), nullptr);
+    JubRenderItem copy(held);
+    ASSERT_EQ(held.RenderPositionCount(), 1);
+    EXPECT_TRUE(same(held.GetRenderPositions()->at(0), at));
+    EXPECT_NE(held.m_positions.peek(), nullptr);
+
+    // The copy taken before owns its placement: moving it leaves the source where it was, and
+    // moving the source leaves the copy.
+    copy.AdjustRenderPositions(QTransform::fromTranslate(1, 0));
+    EXPECT_DOUBLE_EQ(copy.m_positions.span().front().m_location.x, 1.25);
+    EXPECT_DOUBLE_EQ(held.m_positions->at(0).m_location.x, 0.25);
+    held.AdjustRenderPositions(QTransform::fromScale(2, 2));
+    EXPECT_DOUBLE_EQ(copy.m_positions.span().front().m_location.x, 1.25);
+
+    // A copy of a list of one holds its placement in place, not the list.
+    JubRenderItem listed;
+    const JubRenderPositionVectorPtr list(new QList<JubRenderPosition>{at});
+    listed.SetRenderPositions(list);
+    const JubRenderItem fromList(listed);
+    EXPECT_EQ(fromList.m_positions.peek(), nullptr);
+    EXPECT_TRUE(same(fromList.m_positions.span().front(), at));
+    EXPECT_NE(fromList.GetRenderPositions(), list);
+
+    // Assigned from an item holding its placement in place, both share the list made of it.
+    JubRenderItem source;
+    source.m_positions = JubRenderPositions(at);
+    JubRenderItem assigned;
+    assigned = source;
+    EXPECT_EQ(assigned.GetRenderPositions(), source.GetRenderPositions());
+    assigned.AdjustRenderPositions(QTransform::fromTranslate(0, 1));
+    EXPECT_DOUBLE_EQ(source.m_positions.span().front().m_location.y, 1.5);
+
+    // Added placements: the first in place, a second makes the list of both in order; a moved-
+    // from item has none left.
+    JubRenderPositions added;
+    EXPECT_TRUE(added.span().empty());
+    added.add(at);
+    EXPECT_EQ(added.peek(), nullptr);
+    added.add(next);
+    ASSERT_NE(added.peek(), nullptr);
+    ASSERT_EQ(added->size(), 2);
+    EXPECT_TRUE(same(added->at(0), at));
+    EXPECT_TRUE(same(added->at(1), next));
+    JubRenderItem moving;
+    moving.m_positions = JubRenderPositions(at);
+    const JubRenderItem moved(std::move(moving));
+    EXPECT_TRUE(same(moved.m_positions.span().front(), at));
+    EXPECT_TRUE(moving.m_positions.span().empty());
+
+    // Items compare by their placements however they hold them.
+    JubRenderItem a, b;
+    a.m_positions = JubRenderPositions(next);
+    b.SetRenderPositions(JubRenderPositionVectorPtr(new QList<JubRenderPosition>{at}));
+    EXPECT_TRUE(JubRenderItem::SortByZOrder(a, b));
+    EXPECT_FALSE(JubRenderItem::SortByZOrder(b, a));
+    EXPECT_EQ(a.m_positions.peek(), nullptr);
+}
+
 TEST(RenderItem, NeedsRenderingWithinItsLevels) {
     const struct {
         const char* what;

@@ -479,6 +479,28 @@ TEST(VectorTileItems, DeeperTargetsKeepOnlyPositionsStrictlyInside) {
     EXPECT_EQ(t.tile->GetRenderItems()->at(1).m_positions->at(0).m_location.x, (float)(64 / 255.0));
 }
 
+TEST(VectorTileItems, APointItemIsPlacedWhereItsGeometryPlacesItWithoutAListOfItsOwn) {
+    // Vertices whose fractions of the tile round in single precision.
+    const std::vector<uint8_t> vertices = {0, 0, 1, 255, 77, 3, 255, 128, 13, 251};
+    std::vector<std::vector<uint8_t>> objects;
+    for (int i = 0; i < (int)vertices.size() / 2; i++)
+        objects.push_back(vectorObject(0, i, 1, 0, JubGeometryType_Point));
+    ItemTile t(true, objects, vertices);
+    const JubRenderItemVectorPtr items = t.tile->GetRenderItems();
+    ASSERT_EQ(items->size(), (qsizetype)objects.size());
+    for (qsizetype i = 0; i < items->size(); i++) {
+        const JubRenderItem& item = items->at(i);
+        EXPECT_EQ(item.m_positions.peek(), nullptr) << i;
+        const JubRenderPositionSpan placed = item.m_positions.span();
+        const JubRenderPositionVectorPtr own = t.tile->objects()[(size_t)i].geometry()->GetRenderPositions();
+        ASSERT_EQ(placed.size(), 1) << i;
+        ASSERT_EQ(own->size(), 1) << i;
+        EXPECT_EQ(placed.front().m_location.x, own->at(0).m_location.x) << i;
+        EXPECT_EQ(placed.front().m_location.y, own->at(0).m_location.y) << i;
+        EXPECT_EQ(placed.front().m_angleRad, own->at(0).m_angleRad) << i;
+    }
+}
+
 TEST(VectorTileItems, ATileLoadedForItemsOnlyLeavesOutOnlyAreasThatMakeNone) {
     ItemTile t;  // the presentation and view options
     DefinitionRecord texted = def(0, -1, -1, 0), depth = def(0, -1, -1, 0), hazard = def(0, -1, -1, 1);

@@ -172,35 +172,34 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
     if (!items) return;
     const bool same = m_tileId == source;
     for (const JubRenderItem& item : *items) {
+        // Read where they are: neither the source's list nor its placement held in place is
+        // made into a list for a look.
+        const JubRenderPositionSpan from = item.m_positions.span();
         // A tile of its own keeps most items whole: the copy owns its placements already (a list
-        // sharing the source's points until written), so none is made again only to replace it.
-        if (same) {
-            const JubRenderPositionVectorPtr::element_type* list = item.m_positions.peek();
-            if (list && !list->isEmpty() &&
-                std::all_of(list->begin(), list->end(),
-                            [](const JubRenderPosition& p) { return inUnitSquare(p.m_location); })) {
-                m_renderItems->append(item);
-                continue;
-            }
+        // sharing the source's points until written, or its one placement in place), so none is
+        // made again only to replace it.
+        if (same && !from.empty() &&
+            std::all_of(from.begin(), from.end(),
+                        [](const JubRenderPosition& p) { return inUnitSquare(p.m_location); })) {
+            m_renderItems->append(item);
+            continue;
         }
         // Placements first: a sub-tile of an over-zoomed tile keeps few of its source's items, and
-        // only those are copied, their lists made once a placement is kept.
-        JubRenderPositionVectorPtr positions;
-        if (item.m_positions)
-            for (const JubRenderPosition& p : *item.m_positions) {
-                JubTilePointF at = p.m_location;
-                if (!same) {
-                    const float x = (float)at.x, y = (float)at.y;
-                    at.x = (float)(t.m11() * x + t.m21() * y + t.dx());
-                    at.y = (float)(t.m12() * x + t.m22() * y + t.dy());
-                }
-                if (!inUnitSquare(at)) continue;
-                if (!positions) positions = JubRenderPositionVectorPtr::create();
-                positions->append(JubRenderPosition(at, p.m_angleRad));
+        // only those are copied, a list made only for a second placement kept.
+        JubRenderPositions kept;
+        for (const JubRenderPosition& p : from) {
+            JubTilePointF at = p.m_location;
+            if (!same) {
+                const float x = (float)at.x, y = (float)at.y;
+                at.x = (float)(t.m11() * x + t.m21() * y + t.dx());
+                at.y = (float)(t.m12() * x + t.m22() * y + t.dy());
             }
-        if (!positions) continue;
+            if (!inUnitSquare(at)) continue;
+            kept.add(JubRenderPosition(at, p.m_angleRad));
+        }
+        if (kept.span().empty()) continue;
         JubRenderItem copy = item;
-        copy.m_positions = positions;
+        copy.m_positions = std::move(kept);
         m_renderItems->append(std::move(copy));
     }
 }
@@ -214,18 +213,18 @@ void JubCompositeTile::PreRender(const JubTileId& target, double scaleFactor) {
         m_renderItems->reserve(m_renderItems->size() + enc->size());
         bool added = false;
         for (const JubRenderItem& item : *enc) {
-            JubRenderItem copy = item;
-            copy.m_positions = JubRenderPositionVectorPtr(new QList<JubRenderPosition>);
+            JubRenderPositions mapped;
             bool inside = false;
-            if (item.m_positions)
-                for (const JubRenderPosition& p : *item.m_positions) {
-                    const QPointF at = renderTile.transform().map(QPointF(p.m_location.x, p.m_location.y));
-                    const JubTilePointF location{at.x(), at.y()};
-                    inside = inside || inUnitSquare(location);
-                    copy.m_positions->append(JubRenderPosition(location, p.m_angleRad));
-                }
+            for (const JubRenderPosition& p : item.m_positions.span()) {
+                const QPointF at = renderTile.transform().map(QPointF(p.m_location.x, p.m_location.y));
+                const JubTilePointF location{at.x(), at.y()};
+                inside = inside || inUnitSquare(location);
+                mapped.add(JubRenderPosition(location, p.m_angleRad));
+            }
             if (!inside) continue;
-            m_renderItems->append(copy);
+            JubRenderItem copy = item;
+            copy.m_positions = std::move(mapped);
+            m_renderItems->append(std::move(copy));
             added = true;
         }
         if (added)

@@ -96,7 +96,7 @@ private:
 bool shows(const JubRenderItem& item, const QTransform& tileToFrame, const QRectF& reach) {
     if (reach.isNull() || !item.m_positions) return true;
     // Read only: a list shared with the tile's item must not be copied out for a look.
-    for (const JubRenderPosition& p : std::as_const(*item.m_positions))
+    for (const JubRenderPosition& p : item.m_positions.span())
         if (reach.contains(tileToFrame.map(JubSinglePoint(p.m_location.x, p.m_location.y)))) return true;
     return false;
 }

@@ -249,6 +249,10 @@ bool JubRenderItem::IsAngledText(QSharedPointer<JubPresentation> presentation) c
 }
 
 void JubRenderItem::AdjustRenderPositions(const QTransform& transform) {
+    if (JubRenderPosition* one = m_positions.one()) {
+        one->AdjustLocation(transform);
+        return;
+    }
     for (JubRenderPosition& p : *m_positions) p.AdjustLocation(transform);
 }
 
@@ -265,11 +269,11 @@ int compareKeys(double a, double b) {
 
 bool JubRenderItem::SortByZOrder(const JubRenderItem& a, const JubRenderItem& b) {
     if (const int c = compareKeys(a.m_zOrder, b.m_zOrder)) return c < 0;
-    const bool pa = !a.m_positions->isEmpty(), pb = !b.m_positions->isEmpty();
+    const JubRenderPositionSpan sa = a.m_positions.span(), sb = b.m_positions.span();
+    const bool pa = !sa.empty(), pb = !sb.empty();
     if (pa != pb) return pb;  // an item without placements first
     if (pa) {
-        const JubTilePointF la = a.m_positions->constFirst().m_location,
-                            lb = b.m_positions->constFirst().m_location;
+        const JubTilePointF la = sa.front().m_location, lb = sb.front().m_location;
         if (const int c = compareKeys(la.y, lb.y)) return c < 0;
         if (const int c = compareKeys(la.x, lb.x)) return c < 0;
     }
@@ -289,7 +293,7 @@ QString JubRenderItem::ToString() const {
 
 QString JubRenderItem::ToStringWithLocations() const {
     QString s = ToString();
-    for (const JubRenderPosition& p : *m_positions) s += QLatin1Char(' ') + p.ToString();
+    for (const JubRenderPosition& p : m_positions.span()) s += QLatin1Char(' ') + p.ToString();
     return s;
 }
 
@@ -302,8 +306,8 @@ JubRenderItem JubRenderItemFactory::CreateFromSounding(const JubVectorObject& ob
     JubDepth depth = sounding.depth();
     if (item.m_featureType != JubFeatureTypes_DepthSounding && view) depth = depth + view->offset();
     item.SetDepth(depth);
-    item.m_positions->append(
-        JubRenderPosition({sounding.position().x() / 256.0, sounding.position().y() / 256.0}, 0.0f));
+    item.m_positions =
+        JubRenderPositions(JubRenderPosition({sounding.position().x() / 256.0, sounding.position().y() / 256.0}, 0.0f));
     if (!view || !presentation) return item;
     const UInt32 categories = object.feature() ? object.feature()->categories() : 0;
     const bool unsafe =

@@ -66,62 +66,105 @@ public:
 typedef QSharedPointer<QList<JubRenderPosition>> JubRenderPositionVectorPtr;
 typedef QSharedPointer<QList<JubRenderPositionVectorPtr>> JubRenderPositionVectorsPtr;
 
+// The placements a reader walks without making a list: those of the list, or the one an item
+// holds in itself.
+struct JubRenderPositionSpan {
+    const JubRenderPosition* first = nullptr;
+    const JubRenderPosition* last = nullptr;
+    const JubRenderPosition* begin() const { return first; }
+    const JubRenderPosition* end() const { return last; }
+    qsizetype size() const { return last - first; }
+    bool empty() const { return first == last; }
+    const JubRenderPosition& front() const { return *first; }
+};
+
 // An item's placements: a shared list, made on first use, as most items are handed the list of
 // their geometry and a list of their own would only be thrown away. Assigning shares the list;
 // copy-constructing gives the new owner a copy of it, as item copies own their placements.
 // Reading an item's placements makes its list too, so an item is used by one task at a time (its
-// drawing changes it anyway).
+// drawing changes it anyway). A point's one placement can be held in place instead (no list, so
+// neither the item nor its copies allocate one): reading it through the list makes the list then;
+// span() and the adjustments read and write it where it is.
 class JubRenderPositions {
 public:
     using List = QList<JubRenderPosition>;
     JubRenderPositions() = default;
-    JubRenderPositions(JubRenderPositionVectorPtr list) : m_list(std::move(list)), m_made(true) {}
-    JubRenderPositions(const JubRenderPositions& other) : m_made(other.m_made) {
-        if (other.m_made && other.m_list) m_list = JubRenderPositionVectorPtr::create(*other.m_list);
+    JubRenderPositions(JubRenderPositionVectorPtr list) : m_list(std::move(list)), m_state(Made) {}
+    explicit JubRenderPositions(const JubRenderPosition& one) : m_one(one), m_state(One) {}
+    // A copy of a list of one placement holds it in place.
+    JubRenderPositions(const JubRenderPositions& other) : m_one(other.m_one), m_state(other.m_state) {
+        if (other.m_state != Made || !other.m_list) return;
+        if (other.m_list->size() == 1) {
+            m_one = other.m_list->constFirst();
+            m_state = One;
+            return;
+        }
+        m_list = JubRenderPositionVectorPtr::create(*other.m_list);
     }
     JubRenderPositions& operator=(const JubRenderPositions& other) {
         m_list = other.get();
-        m_made = true;
+        m_state = Made;
         return *this;
     }
     // A moved item keeps its list as it was: shared lists stay shared, none is made.
     JubRenderPositions(JubRenderPositions&& other) noexcept
-        : m_list(std::move(other.m_list)), m_made(other.m_made) {
-        other.m_made = false;
+        : m_list(std::move(other.m_list)), m_one(other.m_one), m_state(other.m_state) {
+        other.m_state = Unmade;
     }
     JubRenderPositions& operator=(JubRenderPositions&& other) noexcept {
         if (this == &other) return *this;
         m_list = std::move(other.m_list);
-        m_made = other.m_made;
-        other.m_made = false;
+        m_one = other.m_one;
+        m_state = other.m_state;
+        other.m_state = Unmade;
         return *this;
     }
     JubRenderPositions& operator=(JubRenderPositionVectorPtr list) {
         m_list = std::move(list);
-        m_made = true;
+        m_state = Made;
         return *this;
     }
     void reset(List* list = nullptr) { *this = JubRenderPositionVectorPtr(list); }
 
     const JubRenderPositionVectorPtr& get() const {
-        if (!m_made) {
+        if (m_state != Made) {
             m_list = JubRenderPositionVectorPtr::create();
-            m_made = true;
+            if (m_state == One) m_list->append(m_one);
+            m_state = Made;
         }
         return m_list;
     }
     operator const JubRenderPositionVectorPtr&() const { return get(); }
     List* data() const { return get().data(); }
     // The list when there is one, made by nobody: for a look ahead that must change nothing.
-    const List* peek() const { return m_made ? m_list.data() : nullptr; }
+    const List* peek() const { return m_state == Made ? m_list.data() : nullptr; }
+    // The placements as they are, nothing made.
+    JubRenderPositionSpan span() const {
+        if (m_state == One) return {&m_one, &m_one + 1};
+        if (m_state == Made && m_list) return {m_list->constData(), m_list->constData() + m_list->size()};
+        return {};
+    }
+    // The placement held in place, else null.
+    JubRenderPosition* one() { return m_state == One ? &m_one : nullptr; }
+    // Adds a placement: the first is held in place, a second makes the list.
+    void add(const JubRenderPosition& p) {
+        if (m_state == Unmade) {
+            m_one = p;
+            m_state = One;
+            return;
+        }
+        get()->append(p);
+    }
     List* operator->() const { return get().data(); }
     List& operator*() const { return *get(); }
-    bool isNull() const { return m_made && !m_list; }
+    bool isNull() const { return m_state == Made && !m_list; }
     explicit operator bool() const { return !isNull(); }
 
 private:
+    enum State : unsigned char { Unmade, One, Made };
     mutable JubRenderPositionVectorPtr m_list;
-    mutable bool m_made = false;
+    JubRenderPosition m_one;
+    mutable State m_state = Unmade;
 };
 
 // Text and style of a label that carries its own style instead of a text definition index.

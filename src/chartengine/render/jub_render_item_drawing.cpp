@@ -324,7 +324,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
                                         std::max(std::fabs(box.top()), std::fabs(box.bottom())));
         return QRectF(pt.x() - reach, pt.y() - reach, 2 * reach, 2 * reach);
     };
-    for (const JubRenderPosition& placement : std::as_const(*m_positions)) {
+    for (const JubRenderPosition& placement : m_positions.span()) {
         const QPointF pt =
             coordinateTransform.map(JubSinglePoint(placement.m_location.x, placement.m_location.y));
         const double a = placement.m_angleRad;
@@ -468,9 +468,10 @@ QRect JubRenderItem::GetTextCollisionRectangle(QSharedPointer<JubPresentation> p
                                                int padding, const JubPlottedItems* placed,
                                                bool* hidden) const {
     if (hidden) *hidden = false;
-    if (m_positions->isEmpty()) return QRect();
+    const JubRenderPositionSpan placements = m_positions.span();
+    if (placements.empty()) return QRect();
     const QString text = GetText(presentation);
-    const JubTilePointF l = m_positions->constFirst().m_location;
+    const JubTilePointF l = placements.front().m_location;
     const QPointF pt = tileToFrame.map(JubSinglePoint(l.x, l.y));
     JubTextBox box;
     int outline = 0;

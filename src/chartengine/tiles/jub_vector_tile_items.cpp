@@ -58,6 +58,18 @@ bool hasPositions(const JubRenderPositionVectorPtr& positions) {
     return positions && !positions->isEmpty();
 }
 
+// A point of one vertex placed as its geometry's list places it (tile units to fractions in
+// single precision), held in the item: the list would be made, and counted, for that item alone.
+bool placeAtPoint(const JubGeometryInterface& geometry, JubRenderPositions& positions) {
+    if (!geometry.isPoint()) return false;
+    const auto& point = static_cast<const JubPointGeometry&>(geometry);
+    if (point.size() != 1) return false;
+    const QPointF p = point.at(0);
+    positions = JubRenderPositions(JubRenderPosition(
+        {(double)((float)p.x() * (1.0f / 256.0f)), (double)((float)p.y() * (1.0f / 256.0f))}, 0.0f));
+    return true;
+}
+
 // Copies of the items with the positions that land strictly inside the target, mapped into it.
 // Most items of a source tile fall in one of its sub-tiles: an item is copied, and its list
 // made, only once a position of it is kept.
@@ -65,17 +77,16 @@ void keepInside(const QList<JubRenderItem>& items, const QTransform& transform, 
                 const std::function<bool(const JubRenderItem&)>* wanted = nullptr) {
     for (const JubRenderItem& item : items) {
         if (wanted && !(*wanted)(item)) continue;
-        JubRenderPositionVectorPtr kept;
-        for (const JubRenderPosition& p : *item.m_positions) {
+        JubRenderPositions kept;
+        for (const JubRenderPosition& p : item.m_positions.span()) {
             const QPointF m = transform.map(JubSinglePoint(p.m_location.x, p.m_location.y));
             const float x = (float)m.x(), y = (float)m.y();
             if (!(x > 0 && x < 1 && y > 0 && y < 1)) continue;
-            if (!kept) kept = JubRenderPositionVectorPtr::create();
-            kept->append(JubRenderPosition({x, y}, p.m_angleRad));
+            kept.add(JubRenderPosition({x, y}, p.m_angleRad));
         }
-        if (!kept) continue;
+        if (kept.span().empty()) continue;
         out.append(item);
-        out.last().m_positions = kept;
+        out.last().m_positions = std::move(kept);
     }
 }
 
@@ -298,9 +309,11 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object,
                 item.m_tideStationId = a->value().toInt();
         }
     if (!item.NeedsRendering()) return;
-    const JubRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
-    if (!hasPositions(positions)) return;
-    item.m_positions = positions;
+    if (!placeAtPoint(*object.geometry(), item.m_positions)) {
+        const JubRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
+        if (!hasPositions(positions)) return;
+        item.m_positions = positions;
+    }
     renderItems->append(std::move(item));
 }
 
