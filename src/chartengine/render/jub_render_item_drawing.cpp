@@ -75,14 +75,15 @@ const int kOutline[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}
 // (the cheaper way); a station glyph changes more and has the whole state saved and restored.
 class PlacementGuard {
 public:
+    // The pen and font are copied as they are made: a QFont made empty first would look up the
+    // application's font for every placement drawn.
     PlacementGuard(QPainter& painter, bool whole)
-        : m_painter(painter), m_whole(whole), m_transform(painter.worldTransform()) {
-        if (whole) {
-            painter.save();
-        } else {
-            m_pen = painter.pen();
-            m_font = painter.font();
-        }
+        : m_painter(painter),
+          m_whole(whole),
+          m_transform(painter.worldTransform()),
+          m_pen(painter.pen()),
+          m_font(painter.font()) {
+        if (whole) painter.save();
     }
     ~PlacementGuard() {
         if (m_whole) {
@@ -246,9 +247,11 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     if (presentation && m_textStyleIndex >= 0 && presentation->TextDefinitionTable() &&
         m_textStyleIndex < presentation->GetTextDefinitionCount()) {
         textPen = &renderAssets->GetTextPen(m_textStyleIndex);
-        outlinePen = &renderAssets->GetTextOutlinePen(m_textStyleIndex);
-        sharedFont = &renderAssets->GetFont(m_textStyleIndex);
         definition = presentation->GetTextDefinition(m_textStyleIndex);
+        // A definition without an outline makes no outline pen, and the assets keep none to
+        // answer with: they would ask the table again for every item.
+        if (definition.OutlineThickness != 0) outlinePen = &renderAssets->GetTextOutlinePen(m_textStyleIndex);
+        sharedFont = &renderAssets->GetFont(m_textStyleIndex);
         hasDefinition = true;
         levelPassed =
             maxLevel >= definition.MinLevel && (definition.MaxLevel >= maxLevel || definition.MaxLevel < 1);

@@ -3,6 +3,7 @@
 
 #include <QtGui/QColor>
 #include <cmath>
+#include <optional>
 
 #include "chartengine/features/jub_feature.h"
 #include "chartengine/features/jub_feature_categories.h"
@@ -172,8 +173,10 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
         candidates += candidate[i];
     }
     items->reserve(candidates);
-    const JubSettings defaults;
-    const JubSettings& settings = m_jubSettings ? *m_jubSettings : defaults;
+    // Default settings make their pens: only a tile without settings of its own makes them.
+    std::optional<JubSettings> defaults;
+    if (!m_jubSettings) defaults.emplace();
+    const JubSettings& settings = m_jubSettings ? *m_jubSettings : *defaults;
     m_contourLabel =
         JubContourLabel(settings.contourGridSize(), settings.contourGridDeadspace(),
                         settings.contourChainsPerFeature(), settings.contourLabelsPerChain(),
@@ -251,7 +254,6 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object,
     const bool hasDepthAttribute = feature.definition()->depthAttributeIndex() >= 0;
     const Int32 index =
         hazard && !depthFigure ? feature.hazardPointDefinitionIndex() : feature.pointDefinitionIndex();
-    const JubFilePtr file = m_jubFile.toStrongRef();
     const JubPresentationPtr& figures = m_renderAssets->m_presentation;
     const bool hasPoint = index >= 0 && m_presentation && m_presentation->GetPointDefinitionCount() > index;
     // Without a definition, a depth figure or a station id the item would hold nothing to draw.
@@ -262,9 +264,11 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object,
         point = m_presentation->GetPointDefinition(index);
         if (!point.HasText() && !point.HasIcon() && !point.HasVectorSymbolNameIndex() && !hasDepthAttribute)
             return;
-        isPoi =
-            feature.categories() && file &&
-            (feature.categories() & file->GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_POI));
+        // The chart is asked only for a feature of some category: a strong reference to it for
+        // every item was an atomic count up and down each.
+        if (feature.categories())
+            if (const JubFilePtr file = m_jubFile.toStrongRef())
+                isPoi = feature.categories() & file->GetFeatureCategoryMaskByCategories(JubMivrenFeatureCategories_POI);
         if (isPoi && !view.pointsOfInterestVisible()) return;
     }
 
