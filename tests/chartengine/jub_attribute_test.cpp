@@ -78,6 +78,44 @@ TEST(JubAttribute, EachKindTakesItsWidthFromTheStream) {
     }
 }
 
+// The feature tables read values in place from their bytes rather than through a stream: every
+// kind, whole, cut short anywhere and followed by another value, reads the same value and leaves
+// the same bytes for the next attribute.
+TEST(JubAttribute, ValuesReadInPlaceAreTheStreamsValues) {
+    const UInt16 kinds[] = {
+        JubAttributeFlag_Integer,    JubAttributeFlag_Int64,        JubAttributeFlag_Single,
+        JubAttributeFlag_Double,     JubAttributeFlag_Name,         JubAttributeFlag_ByteList32,
+        JubAttributeFlag_ByteList64, JubAttributeFlag_NibbleList32, JubAttributeFlag_NibbleList64,
+        JubAttributeFlag_Depth,      JubAttributeFlag_JubDepth,     JubAttributeFlag_HazardDepth};
+    const Bytes all = Bytes().i32(2).i32(0x40490FDB).i32(1).i32(7);
+    for (UInt16 kind : kinds)
+        for (UInt16 enc : {(UInt16)0, (UInt16)JubAttributeFlag_EncAttribute})
+            for (size_t size = 0; size <= all.data().size(); size++) {
+                const std::vector<uint8_t> cut(all.data().begin(), all.data().begin() + (long)size);
+                const QByteArray bytes = qbytesOf(Bytes().raw(cut));
+                auto dict = QSharedPointer<TextDictionary>::create(
+                    std::map<int, std::string>{{1, "1,7"}, {2, "12.5"}, {75, "COLOUR"}});
+                QDataStream stream(bytes);
+                JubValueReader reader(bytes.constData(), bytes.size());
+                // This kind, then an Integer after it.
+                for (const JubAttributeStruct& r :
+                     {record(75, (UInt16)(kind | enc)), record(1, JubAttributeFlag_Integer)}) {
+                    const JubAttributePtr fromStream = JubAttributeFactory::Create(r, stream, dict, dict);
+                    const JubAttributePtr inPlace = JubAttributeFactory::Create(r, reader, dict, dict);
+                    const QVariant v = inPlace->value(), w = fromStream->value();
+                    const std::string what =
+                        std::to_string(r.Flags) + " of " + std::to_string(size) + " bytes";
+                    EXPECT_EQ(v.typeId(), w.typeId()) << what;
+                    EXPECT_TRUE(v == w || v.toString() == w.toString()) << what;  // NaN is no NaN's equal
+                    EXPECT_EQ(inPlace->toJubDepth().ToInt(), fromStream->toJubDepth().ToInt()) << what;
+                    EXPECT_EQ(inPlace->toIntQSet(), fromStream->toIntQSet()) << what;
+                }
+                QByteArray rest(bytes.size() + 1, 0);
+                EXPECT_EQ(reader.read(rest.data(), rest.size()), bytes.size() - stream.device()->pos())
+                    << kind << " of " << size << " bytes";
+            }
+}
+
 TEST(JubAttribute, KindsThatAreNoValueKindFail) {
     for (UInt16 flags : {0, 6, 15, 0x0607, JubAttributeFlag_EncAttribute | 9})
         EXPECT_EQ(thrownText([&] { decode(record(1, flags), Bytes().i32(0)); }),

@@ -598,15 +598,20 @@ struct ManyFeatures {
     JubFeatureTablePtr table;
 };
 
-ManyFeatures manyFeatures(tessix_test::TempDir& dir, int n) {
+// The table of the chart manyFeatures wrote, opened afresh: its cache empty.
+ManyFeatures openManyFeatures(tessix_test::TempDir& dir) {
     ManyFeatures many;
-    if (!tessix_test::sampleManyFeatures(n).write(dir.file("many.jub"))) return many;
     many.source = JubFileSourceFile::Create(chart_test::qpath(dir.file("many.jub")));
     JubFileHeaderStruct header;
     many.source->GetFileHeader(&header, (int)JubFileHeaderSize);
     many.source->SetLanguage(header.DictionaryOffset, DictionaryLanguage_English);
     many.table = many.source->GetFeatureTable(header.FeatureOffset, {});
     return many;
+}
+
+ManyFeatures manyFeatures(tessix_test::TempDir& dir, int n) {
+    if (!tessix_test::sampleManyFeatures(n).write(dir.file("many.jub"))) return ManyFeatures();
+    return openManyFeatures(dir);
 }
 
 // Look-ups, decodes and evictions from several threads: each feature read is the one asked for.
@@ -660,6 +665,88 @@ TEST(JubFeatureDefinitionTable, FeaturesHandedOutWithTheObjectsOutliveTheCache) 
         ASSERT_TRUE(features[k]) << k;
         EXPECT_EQ(features[k]->attribute(0)->toInt(), kept[k].FeatureId) << k;
     }
+}
+
+// A load reads its objects' records together where their numbers lie in a few runs (a tile's
+// squares and its points, each numbered in turn), and one by one where they are scattered: either
+// way every object gets the feature of its own number, in the objects' order, and a number
+// outside the table is refused as a lone look-up would be.
+TEST(JubFeatureDefinitionTable, LoadsFindEachObjectsFeatureWhereverItsNumberLies) {
+    tessix_test::TempDir dir;
+    const int n = 20000;
+    const ManyFeatures many = manyFeatures(dir, n);
+    ASSERT_TRUE(many.table);
+    auto runs = [](std::vector<std::pair<int, int>> spans, bool interleaved) {
+        std::vector<int> numbers;
+        if (!interleaved) {
+            for (auto [first, count] : spans)
+                for (int k = 0; k < count; k++) numbers.push_back(first + k);
+            return numbers;
+        }
+        for (int k = 0;; k++) {
+            bool any = false;
+            for (auto [first, count] : spans)
+                if (k < count) numbers.push_back(first + k), any = true;
+            if (!any) return numbers;
+        }
+    };
+    std::vector<int> scattered, descending = runs({{9000, 700}}, false), nearRuns;
+    std::reverse(descending.begin(), descending.end());
+    for (int k = 0; k < 300; k++) scattered.push_back((k * 7919) % n);
+    // Runs a little apart, read as one; at the table's last record.
+    nearRuns = runs({{100, 50}, {400, 50}, {n - 30, 30}, {200, 10}}, true);
+    const struct {
+        const char* what;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"one run", runs({{500, 3000}}, false)},
+        {"descending", descending},
+        {"two far runs taken in turn", runs({{20, 67}, {15000, 3000}}, true)},
+        {"eight far runs",
+         runs({{0, 9}, {2000, 9}, {4000, 9}, {6000, 9}, {8000, 9}, {10000, 9}, {12000, 9}, {14000, 9}},
+              true)},
+        {"nine far runs", runs({{0, 9},
+                                {2000, 9},
+                                {4000, 9},
+                                {6000, 9},
+                                {8000, 9},
+                                {10000, 9},
+                                {12000, 9},
+                                {14000, 9},
+                                {16000, 9}},
+                               true)},
+        {"runs near each other", nearRuns},
+        {"scattered", scattered},
+        {"twice each", runs({{3000, 40}, {3000, 40}}, true)},
+    };
+    for (const auto& c : cases)
+        for (bool held : {true, false}) {
+            const ManyFeatures fresh = openManyFeatures(dir);
+            const JubFeatureTablePtr& table = fresh.table;
+            std::vector<VectorObjectStruct> objects(c.numbers.size()), kept;
+            for (size_t i = 0; i < objects.size(); i++) objects[i].FeatureId = c.numbers[i];
+            std::vector<JubFeaturePtr> features;
+            table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr,
+                                    held ? &features : nullptr);
+            ASSERT_EQ(kept.size(), objects.size()) << c.what;
+            for (size_t i = 0; i < kept.size(); i++) {
+                EXPECT_EQ(kept[i].FeatureId, c.numbers[i]) << c.what << " " << i;
+                const JubFeaturePtr f = held ? features.at(i) : table->getFeature(c.numbers[i], true);
+                ASSERT_TRUE(f) << c.what << " " << i;
+                EXPECT_EQ(f->attribute(0)->toInt(), c.numbers[i]) << c.what << " " << i;
+            }
+            // A number past the table among numbers in a run.
+            objects.push_back(VectorObjectStruct());
+            objects.back().FeatureId = n;
+            kept.clear();
+            features.clear();
+            EXPECT_EQ(thrownText([&] {
+                          table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr,
+                                                  held ? &features : nullptr);
+                      }),
+                      "Feature number out of range")
+                << c.what;
+        }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace JubLib {
 namespace {
 
 template <typename T>
-T readRaw(QDataStream& values, T preset = T()) {
+T readRaw(JubValueReader& values, T preset = T()) {
     T v = preset;
-    values.readRawData(reinterpret_cast<char*>(&v), sizeof v);
+    values.read(&v, sizeof v);
     return v;
 }
 
@@ -70,7 +70,7 @@ QSet<int> JubAttributeBase::toQSet(const QString& text) const {
     return out;
 }
 
-QVariant JubAttributeBase::decodeAttributeValue(QDataStream& values, const JubDictionaryPtr& dictionary) {
+QVariant JubAttributeBase::decodeAttributeValue(JubValueReader& values, const JubDictionaryPtr& dictionary) {
     switch (kind()) {
         case JubAttributeFlag_ByteList32:
             return listValue(ByteList32(values));
@@ -102,7 +102,7 @@ QVariant JubAttributeBase::decodeAttributeValue(QDataStream& values, const JubDi
 
 // Chart attributes.
 
-JubAttribute::JubAttribute(const JubAttributeStruct& record, QDataStream& values,
+JubAttribute::JubAttribute(const JubAttributeStruct& record, JubValueReader& values,
                            const JubDictionaryPtr& dictionary)
     : JubAttributeBase(record), m_nameIndex(record.NameIndex), m_dictionary(dictionary) {
     if (valueType() == JubAttributeFlag_String && !isList()) {
@@ -188,7 +188,7 @@ JubEncAttributeAcronym JubAttribute::attributeAcronym() {
 
 // S-57 attributes.
 
-JubEncAttribute::JubEncAttribute(const JubAttributeStruct& record, QDataStream& values,
+JubEncAttribute::JubEncAttribute(const JubAttributeStruct& record, JubValueReader& values,
                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
     : JubAttributeBase(record), m_nameIndex(record.NameIndex), m_encDictionary(encDictionary) {
     if (valueType() == JubAttributeFlag_String && !isList()) {
@@ -293,6 +293,13 @@ JubHeight JubEncAttribute::toJubHeight() {
 }
 
 JubAttributePtr JubAttributeFactory::Create(const JubAttributeStruct& record, QDataStream& values,
+                                            const JubDictionaryPtr& dictionary,
+                                            const JubDictionaryPtr& encDictionary) {
+    JubValueReader reader(values);
+    return Create(record, reader, dictionary, encDictionary);
+}
+
+JubAttributePtr JubAttributeFactory::Create(const JubAttributeStruct& record, JubValueReader& values,
                                             const JubDictionaryPtr& dictionary,
                                             const JubDictionaryPtr& encDictionary) {
     // The attribute and its count in one allocation: a tile's named features make thousands.

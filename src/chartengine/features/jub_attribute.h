@@ -7,6 +7,8 @@
 //
 // An attribute object is used by one thread at a time (name() and value() write their caches).
 
+#include <string.h>
+
 #include <QtCore/QDataStream>
 #include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
@@ -22,6 +24,30 @@
 #include "chartengine/files/jub_feature_structs.h"
 
 namespace JubLib {
+
+// A feature's attribute values as its attributes read them, one after the other: from bytes in
+// memory (the feature table's and a tile's, without a stream and device between them and each
+// value) or from a stream. A value cut short by the end keeps the bytes that arrived, the rest as
+// preset, as a stream's raw read leaves it.
+class JubValueReader {
+public:
+    explicit JubValueReader(QDataStream& stream) : m_stream(&stream) {}
+    JubValueReader(const char* data, qint64 size) : m_data(data), m_end(data + qMax<qint64>(0, size)) {}
+    // Up to size bytes; the count read.
+    qint64 read(void* into, qint64 size) {
+        if (m_stream) return m_stream->readRawData(static_cast<char*>(into), (int)size);
+        const qint64 n = qMin<qint64>(size, m_end - m_data);
+        if (n <= 0) return 0;
+        memcpy(into, m_data, (size_t)n);
+        m_data += n;
+        return n;
+    }
+
+private:
+    QDataStream* m_stream = nullptr;
+    const char* m_data = nullptr;
+    const char* m_end = nullptr;
+};
 
 class JubAttributeBase {
 public:
@@ -106,7 +132,7 @@ protected:
     // Reads one value at the stream's position: a list kind, else by the value type (a String
     // value is looked up at once). Throws JubException "Unrecognized attribute value type" for
     // other kinds. Missing bytes read as zeros, a missing Single as NaN.
-    QVariant decodeAttributeValue(QDataStream& values, const JubDictionaryPtr& dictionary);
+    QVariant decodeAttributeValue(JubValueReader& values, const JubDictionaryPtr& dictionary);
     // The flag word without the ENC bit.
     int kind() const { return m_flags & ~JubAttributeFlag_EncAttribute; }
     bool usageOf(JubAttributeFlag f) const {
@@ -127,7 +153,8 @@ class JubAttribute : public JubAttributeBase {
 public:
     // Reads the value (a String value's dictionary index only). The chart dictionary is kept
     // until the name and any String value are resolved, so numeric attributes keep their names.
-    JubAttribute(const JubAttributeStruct& record, QDataStream& values, const JubDictionaryPtr& dictionary);
+    JubAttribute(const JubAttributeStruct& record, JubValueReader& values,
+                 const JubDictionaryPtr& dictionary);
     ~JubAttribute() override;
 
     QString name() override;
@@ -172,8 +199,8 @@ private:
 // the ENC dictionary and the key of its enumeration.
 class JubEncAttribute : public JubAttributeBase {
 public:
-    JubEncAttribute(const JubAttributeStruct& record, QDataStream& values, const JubDictionaryPtr& dictionary,
-                    const JubDictionaryPtr& encDictionary);
+    JubEncAttribute(const JubAttributeStruct& record, JubValueReader& values,
+                    const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
     ~JubEncAttribute() override;
 
     QString name() override;
@@ -221,6 +248,8 @@ public:
     // left after this attribute's value.
     static JubAttributePtr Create(const JubAttributeStruct& record, QDataStream& values,
                                   const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
+    static JubAttributePtr Create(const JubAttributeStruct& record, JubValueReader& values,
+                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
 };
 
 // Packed lists of a list value: entry i is byte or nibble i from the least significant end.
@@ -238,9 +267,7 @@ public:
     static constexpr int Count = (int)sizeof(Word) * 8 / Bits;
     explicit JubPackedList(Word data) : m_data(data) {}
     // Reads the raw word; missing bytes are zeros.
-    explicit JubPackedList(QDataStream& values) : m_data(0) {
-        values.readRawData(reinterpret_cast<char*>(&m_data), sizeof m_data);
-    }
+    explicit JubPackedList(JubValueReader& values) : m_data(0) { values.read(&m_data, sizeof m_data); }
     byte at(int i) const override;
     bool contains(byte v) const override {
         for (int i = 0; i < Count; i++)

@@ -34,6 +34,12 @@ JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, cons
         definition, definition->decodeAttributes(attributeData, dictionary, encDictionary)));
 }
 
+JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, JubValueReader& values,
+                                 const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
+    return withSelf(QSharedPointer<JubFeature>::create(
+        definition, definition->decodeAttributes(values, dictionary, encDictionary)));
+}
+
 JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes)
     : m_definition(definition),
       m_pointDefinitionIndex(definition->pointDefinitionIndex()),

@@ -61,6 +61,9 @@ public:
                                              const QByteArray& attributeData,
                                              const JubDictionaryPtr& dictionary,
                                              const JubDictionaryPtr& encDictionary);
+    static QSharedPointer<JubFeature> Create(const JubFeatureDefinitionPtr& definition,
+                                             JubValueReader& values, const JubDictionaryPtr& dictionary,
+                                             const JubDictionaryPtr& encDictionary);
     JubFeature(const JubFeature&) = delete;
     JubFeature& operator=(const JubFeature&) = delete;
     ~JubFeature();

@@ -55,12 +55,19 @@ QString JubFeatureDefinition::featureName() {
 JubAttributeVector JubFeatureDefinition::decodeAttributes(QDataStream& stream,
                                                           const JubDictionaryPtr& dictionary,
                                                           const JubDictionaryPtr& encDictionary) {
+    JubValueReader values(stream);
+    return decodeAttributes(values, dictionary, encDictionary);
+}
+
+JubAttributeVector JubFeatureDefinition::decodeAttributes(JubValueReader& values,
+                                                          const JubDictionaryPtr& dictionary,
+                                                          const JubDictionaryPtr& encDictionary) {
     m_depthAttributeIndex = -1;
     JubAttributeVector out;
     if (m_attributes.empty()) return out;
     out.reserve(m_attributes.size());
     for (size_t i = 0; i < m_attributes.size(); i++) {
-        out.push_back(JubAttributeFactory::Create(m_attributes[i], stream, dictionary, encDictionary));
+        out.push_back(JubAttributeFactory::Create(m_attributes[i], values, dictionary, encDictionary));
         if (out.back()->flags() == JubAttributeFlag_Depth) m_depthAttributeIndex = (Int32)i;
     }
     return out;
@@ -69,12 +76,8 @@ JubAttributeVector JubFeatureDefinition::decodeAttributes(QDataStream& stream,
 JubAttributeVector JubFeatureDefinition::decodeAttributes(const QByteArray& bytes,
                                                           const JubDictionaryPtr& dictionary,
                                                           const JubDictionaryPtr& encDictionary) {
-    if (m_attributes.empty()) {
-        m_depthAttributeIndex = -1;
-        return JubAttributeVector();
-    }
-    QDataStream stream(bytes);
-    return decodeAttributes(stream, dictionary, encDictionary);
+    JubValueReader values(bytes.constData(), bytes.size());
+    return decodeAttributes(values, dictionary, encDictionary);
 }
 
 }  // namespace JubLib

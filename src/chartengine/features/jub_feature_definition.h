@@ -126,6 +126,8 @@ public:
     // start of the bytes; sets depthAttributeIndex(). The attribute factory's exceptions pass.
     JubAttributeVector decodeAttributes(QDataStream& stream, const JubDictionaryPtr& dictionary,
                                         const JubDictionaryPtr& encDictionary);
+    JubAttributeVector decodeAttributes(JubValueReader& values, const JubDictionaryPtr& dictionary,
+                                        const JubDictionaryPtr& encDictionary);
     JubAttributeVector decodeAttributes(const QByteArray& bytes, const JubDictionaryPtr& dictionary,
                                         const JubDictionaryPtr& encDictionary);
 

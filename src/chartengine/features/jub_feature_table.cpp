@@ -238,35 +238,116 @@ JubFeaturePtr JubFeatureDefinitionTable::plainFeature(UInt32 d, const JubFeature
     return m_plainFeatures[d];
 }
 
-JubFeaturePtr JubFeatureDefinitionTable::heldPlainFeature(int n, const JubViewOptions* viewOptions) {
-    JubFeatureStruct record;
-    if (m_tileRecordsCached || !readRecord(n, record)) return JubFeaturePtr();
-    const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
-    // A hidden one may still be cached, and then passes: the cache decides.
-    if (!definition || (viewOptions && viewOptions->filterFeature(definition.data()))) return JubFeaturePtr();
-    return plainFeature(record.m_vectorSourceIndex & 0xFFFFFF, definition);
+JubFeatureDefinitionTable::Verdict JubFeatureDefinitionTable::verdict(UInt32 d,
+                                                                      const JubViewOptions* viewOptions) {
+    // _getFeature refuses a record naming no definition.
+    if (d >= m_featureDefinitions.size()) return Decoded;
+    char& v = m_verdicts[d];
+    if (v == Unknown) {
+        const JubFeatureDefinitionPtr& definition = m_featureDefinitions[d];
+        if (viewOptions && viewOptions->filterFeature(definition.data()))
+            v = Hidden;
+        else
+            v = plainFeature(d, definition) ? Plain : Decoded;
+    }
+    return (Verdict)v;
+}
+
+void JubFeatureDefinitionTable::beginCall() {
+    m_verdicts.assign(m_featureDefinitions.size(), Unknown);
+    m_inCall = true;
+}
+
+void JubFeatureDefinitionTable::readCallRecords(const VectorObjectStruct* objects, int objectCount) {
+    m_runCount = 0;
+    m_lastRun = 0;
+    if (!m_featureTableFilePtr || objectCount <= 0) return;
+    // Runs of numbers no more than Gap apart; numbers too scattered for a few runs are left to
+    // the page.
+    constexpr int Gap = 512;
+    const auto near = [&](int r, int n) {
+        return n >= m_runs[r].first - Gap && n <= m_runs[r].first + m_runs[r].count + Gap;
+    };
+    for (int i = 0; i < objectCount; i++) {
+        const int n = objects[i].FeatureId;
+        if (n < 0 || n >= m_count) continue;
+        int r = m_lastRun;
+        if (r >= m_runCount || !near(r, n))
+            for (r = 0; r < m_runCount; r++)
+                if (near(r, n)) break;
+        if (r == m_runCount) {
+            if (m_runCount == MaxRuns) {
+                m_runCount = 0;
+                return;
+            }
+            m_runs[m_runCount++] = Run{n, 1, 0};
+        } else if (n < m_runs[r].first) {
+            m_runs[r].count += m_runs[r].first - n;
+            m_runs[r].first = n;
+        } else if (n >= m_runs[r].first + m_runs[r].count) {
+            m_runs[r].count = n - m_runs[r].first + 1;
+        }
+        m_lastRun = r;
+    }
+    size_t total = 0;
+    for (int r = 0; r < m_runCount; r++) total += (size_t)m_runs[r].count;
+    // Only where the runs are about what the objects need.
+    if (total > 2 * (size_t)objectCount + (size_t)Gap * (size_t)m_runCount) {
+        m_runCount = 0;
+        return;
+    }
+    m_callRecords.resize(total);
+    size_t at = 0;
+    for (int r = 0; r < m_runCount; r++) {
+        Run& run = m_runs[r];
+        run.at = at;
+        const qint64 bytes =
+            readAt(*m_featureTableFilePtr, m_featureTablePos + 8 * (Int64)run.first,
+                   reinterpret_cast<char*>(m_callRecords.data() + at), 8 * (qint64)run.count);
+        // A short read keeps the records that arrived; the others are read one by one.
+        run.count = (int)(qMax<qint64>(0, bytes) / 8);
+        at += (size_t)run.count;
+    }
+    m_lastRun = 0;
+}
+
+bool JubFeatureDefinitionTable::callRecord(int n, JubFeatureStruct& record) {
+    int r = m_lastRun;
+    if (r >= m_runCount || n < m_runs[r].first || n >= m_runs[r].first + m_runs[r].count)
+        for (r = 0; r < m_runCount; r++)
+            if (n >= m_runs[r].first && n < m_runs[r].first + m_runs[r].count) break;
+    if (r == m_runCount) return readRecord(n, record);
+    m_lastRun = r;
+    record = m_callRecords[m_runs[r].at + (size_t)(n - m_runs[r].first)];
+    return true;
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions* viewOptions,
                                                      bool cachePlain) {
+    JubFeatureStruct record;
+    readRecord(n, record);
+    return _getFeature(n, record, viewOptions, cachePlain);
+}
+
+JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
+                                                     const JubViewOptions* viewOptions, bool cachePlain) {
     if (!m_featureTableFilePtr) throw JubException("Feature table file missing");
     // Numbers outside the table would read the bytes after it as a record.
     if (n < 0 || n >= m_count) throw JubException("Feature number out of range");
-    JubFeatureStruct record;
-    const Int64 at = m_featureTablePos + 8 * (Int64)n;
-    readRecord(n, record);
     // Held by the table, which keeps its definitions while it lives: no counted copy per feature.
     const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) {
-        qDebug() << "indexOffset:" << at << "m_featureTableFilePtr.isNull()"
+        qDebug() << "indexOffset:" << m_featureTablePos + 8 * (Int64)n << "m_featureTableFilePtr.isNull()"
                  << (m_featureTableFilePtr.isNull() ? "true" : "false");
         qDebug() << "Index:" << n << "VectorSourceIndex:" << (record.m_vectorSourceIndex & 0xFFFFFF)
                  << "m_featureDefinitions.size():" << m_featureDefinitions.size();
         throw JubException("VectorSourceIndex out of range!");
     }
-    if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
-    if (const JubFeaturePtr plain = plainFeature(record.m_vectorSourceIndex & 0xFFFFFF, definition))
-        return cachePlain ? insert(n, plain) : plain;
+    const UInt32 d = record.m_vectorSourceIndex & 0xFFFFFF;
+    if (viewOptions &&
+        (m_inCall ? verdict(d, viewOptions) == Hidden : viewOptions->filterFeature(definition.data())))
+        return JubFeaturePtr();
+    if (const JubFeaturePtr plain = plainFeature(d, definition)) return cachePlain ? insert(n, plain) : plain;
     m_values.resize(0);
     if (definition->hasAttributes()) {
         if (!m_featureValuesFilePtr) throw JubException("Feature values file missing");
@@ -275,34 +356,26 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
         const Int64 size = qMin<Int64>(definition->attributesSize(), m_featureValuesSize - offset);
         if (size > 0) {
             m_values.resize(size);
-            m_values.resize(m_valuesPage.read(*m_featureValuesFilePtr, m_featureValuesPos, m_featureValuesSize,
-                                              offset, m_values.data(), size));
+            m_values.resize(m_valuesPage.read(*m_featureValuesFilePtr, m_featureValuesPos,
+                                              m_featureValuesSize, offset, m_values.data(), size));
         }
     }
-    if (!m_valuesDevice.isOpen()) {
-        m_valuesDevice.setBuffer(&m_values);
-        m_valuesDevice.open(QIODevice::ReadOnly);
-        m_valuesStream.setDevice(&m_valuesDevice);
-    }
-    // Each feature reads its own values from their start, as from a stream of its own.
-    m_valuesDevice.seek(0);
-    m_valuesStream.resetStatus();
-    return insert(n, JubFeature::Create(definition, m_valuesStream, m_dictionary, m_encDictionary));
+    JubValueReader values(m_values.constData(), m_values.size());
+    return insert(n, JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
-                                                     QDataStream& stream, const JubViewOptions* viewOptions,
-                                                     bool cachePlain) {
+                                                     const QByteArray& attributeValues,
+                                                     const JubViewOptions* viewOptions, bool cachePlain) {
     const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) throw JubException("VectorSourceIndex out of range!");
-    if (viewOptions && viewOptions->filterFeature(definition.data())) return JubFeaturePtr();
-    if (const JubFeaturePtr plain = plainFeature(record.m_vectorSourceIndex & 0xFFFFFF, definition))
-        return cachePlain ? insert(n, plain) : plain;
+    const UInt32 d = record.m_vectorSourceIndex & 0xFFFFFF;
+    if (viewOptions && verdict(d, viewOptions) == Hidden) return JubFeaturePtr();
+    if (const JubFeaturePtr plain = plainFeature(d, definition)) return cachePlain ? insert(n, plain) : plain;
     // Offsets past the tile's values read no bytes.
-    QIODevice* device = stream.device();
-    device->seek(qMin<Int64>(record.m_attributeOffset, device->size()));
-    stream.resetStatus();
-    return insert(n, JubFeature::Create(definition, stream, m_dictionary, m_encDictionary));
+    const qint64 offset = qMin<qint64>(record.m_attributeOffset, attributeValues.size());
+    JubValueReader values(attributeValues.constData() + offset, attributeValues.size() - offset);
+    return insert(n, JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::getFeature(int featureNumber, bool onlyCached) {
@@ -317,19 +390,25 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
                                                  const JubViewOptions* viewOptions,
                                                  std::vector<JubFeaturePtr>* features) {
     QMutexLocker lock(&m_mutex);
+    CallScope call(*this);
+    readCallRecords(objects, objectCount);
+    // Tiles' own records may name a number otherwise: the cache decides for them.
+    const bool byRecord = features && !m_tileRecordsCached;
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
-        // A tile holding its features takes a plain one from its record, without the cache, which
-        // would give it the same feature.
-        JubFeaturePtr feature = features ? heldPlainFeature(n, viewOptions) : JubFeaturePtr();
-        if (feature) {
+        JubFeatureStruct record;
+        const bool have = byRecord && callRecord(n, record);
+        // A tile holding its features takes a plain one by its record, without the cache, which
+        // would give it the same feature; a hidden one may still be cached, and then passes.
+        if (have && verdict(record.m_vectorSourceIndex & 0xFFFFFF, viewOptions) == Plain) {
             filteredObjects.push_back(objects[i]);
-            features->push_back(std::move(feature));
+            features->push_back(m_plainFeatures[record.m_vectorSourceIndex & 0xFFFFFF]);
             continue;
         }
         const JubFeaturePtr* hit = m_featureCache.object(n);
+        if (!hit && !byRecord) callRecord(n, record);
         // An ENC tile (no features held) finds its chart features in the cache afterwards.
-        feature = hit ? *hit : _getFeature(n, viewOptions, !features);
+        JubFeaturePtr feature = hit ? *hit : _getFeature(n, record, viewOptions, !features);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) features->push_back(std::move(feature));
@@ -343,13 +422,13 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
                                                  const JubViewOptions* viewOptions,
                                                  std::vector<JubFeaturePtr>* features) {
     QMutexLocker lock(&m_mutex);
+    CallScope call(*this);
     m_tileRecordsCached = true;
-    QDataStream stream(attributeValues);
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
         const JubFeaturePtr* hit = m_featureCache.object(n);
         JubFeaturePtr feature =
-            hit ? *hit : _getFeature(n, featureRecords[i], stream, viewOptions, !features);
+            hit ? *hit : _getFeature(n, featureRecords[i], attributeValues, viewOptions, !features);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) features->push_back(std::move(feature));

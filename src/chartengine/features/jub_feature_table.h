@@ -8,7 +8,6 @@
 //
 // The table's mutex covers every file read, decode and cache access, look-ups included.
 
-#include <QtCore/QBuffer>
 #include <QtCore/QDataStream>
 #include <QtCore/QMutex>
 #include <QtCore/QSharedPointer>
@@ -150,16 +149,32 @@ private:
     // attributes is that definition's one plain feature (see plainFeature), cached only when
     // cachePlain asks: a tile that holds its features finds it again by its record at no cost.
     JubFeaturePtr _getFeature(int n, const JubViewOptions* viewOptions, bool cachePlain = true);
-    JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, QDataStream& stream,
+    JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, const QByteArray& attributeValues,
                               const JubViewOptions* viewOptions, bool cachePlain = true);
     // The feature every number naming definition d shares when d has no attributes: such features
     // hold nothing of their own. Null for a definition with attributes, and for one whose features
     // prepare S-52 drawing, which they keep per object.
     JubFeaturePtr plainFeature(UInt32 d, const JubFeatureDefinitionPtr& definition);
-    // Feature n's plain feature for a tile that holds its features, told by its record alone; null
-    // when it has none, viewOptions hide it, the record cannot be read (the cache and _getFeature
-    // decide then), or tiles' own records have been cached, which may name n otherwise.
-    JubFeaturePtr heldPlainFeature(int n, const JubViewOptions* viewOptions);
+    // What one load call knows of each definition under its view options, learnt at its first
+    // object: a tile names few definitions for thousands of objects, and the view's filter and the
+    // plain-feature test cost a hash look-up and a virtual call each.
+    enum Verdict : char { Unknown = 0, Plain, Hidden, Decoded };
+    Verdict verdict(UInt32 d, const JubViewOptions* viewOptions);
+    // A load call's span: verdicts are learnt afresh for each call's view options.
+    void beginCall();
+    struct CallScope {
+        explicit CallScope(JubFeatureDefinitionTable& table) : m_table(table) { table.beginCall(); }
+        ~CallScope() { m_table.m_inCall = false; }
+        JubFeatureDefinitionTable& m_table;
+    };
+    // The records of the feature numbers of a load call's objects, read at once when the numbers
+    // lie close together (a tile's features do): one read instead of one per page. Record n is
+    // taken from there when read, else read as featureRecord does; false when it cannot be read.
+    void readCallRecords(const VectorObjectStruct* objects, int objectCount);
+    bool callRecord(int n, JubFeatureStruct& record);
+    // _getFeature with n's record read already (the default record when it could not be).
+    JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, const JubViewOptions* viewOptions,
+                              bool cachePlain);
     // Null when the index names no definition.
     const JubFeatureDefinitionPtr& checkedDefinition(UInt32 vectorSourceIndex) const;
     // featureRecord under the mutex.
@@ -179,6 +194,19 @@ private:
     std::vector<char> m_plainKind;
     std::vector<JubFeaturePtr> m_plainFeatures;
     bool m_tileRecordsCached = false;
+    std::vector<char> m_verdicts;  // by definition, for the load call under way
+    bool m_inCall = false;
+    // The runs of records a load call read: run i holds the numbers from m_runs[i].first on, its
+    // records at m_runs[i].at in m_callRecords.
+    struct Run {
+        int first = 0, count = 0;
+        size_t at = 0;
+    };
+    static constexpr int MaxRuns = 8;
+    Run m_runs[MaxRuns];
+    int m_runCount = 0;
+    int m_lastRun = 0;
+    std::vector<JubFeatureStruct> m_callRecords;
     JubDictionaryPtr m_encDictionary;
     QMutex m_mutex;
 
@@ -197,11 +225,8 @@ private:
     };
     Page m_tablePage;
     Page m_valuesPage;
-    // A feature's attribute values, read into one buffer whose stream every feature decodes from in
-    // turn: a stream of its own cost each feature a buffer device made and dropped.
+    // A feature's attribute values, read into one buffer every feature decodes from in turn.
     QByteArray m_values;
-    QBuffer m_valuesDevice;
-    QDataStream m_valuesStream;
 };
 
 // The ENC table: ENC definitions (528) with the ENC dictionary.
