@@ -43,6 +43,15 @@ thread_local quint64 s_pass = 0;
 thread_local quint64 s_passes = 0;
 thread_local std::array<IconLook, 16> s_icons;
 
+// The text styles whose outline pen the thread's pass found to be none: the render assets keep no
+// answer for those and would ask the text definitions again for every item.
+struct NoOutline {
+    quint64 pass = 0;
+    const JubRenderAssets* assets = nullptr;
+    Int32 index = -1;
+};
+thread_local std::array<NoOutline, 8> s_noOutlines;
+
 // Restores the painter even when a placement throws.
 class PainterStateGuard {
 public:
@@ -167,6 +176,16 @@ void JubSetRenderItemRenderHook(JubRenderItemRenderHook hook) {
 
 namespace {
 
+// The outline pen of a text style; within a pass a style found without one is not asked again.
+const QPenPtr& outlinePenOf(JubRenderAssets& assets, Int32 index) {
+    static const QPenPtr none;
+    NoOutline* look = s_pass ? &s_noOutlines[(size_t)index % s_noOutlines.size()] : nullptr;
+    if (look && look->pass == s_pass && look->assets == &assets && look->index == index) return none;
+    const QPenPtr& pen = assets.GetTextOutlinePen(index);
+    if (look && !pen) *look = NoOutline{s_pass, &assets, index};
+    return pen;
+}
+
 // The icon image and cell of a texture map's index in the file's presentation; within a pass from
 // the thread's table.
 void iconOf(JubFile& file, const QUuid& uuid, int index, JubQImagePtr& image, TextureInfoStruct& cell) {
@@ -250,7 +269,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
         definition = presentation->GetTextDefinition(m_textStyleIndex);
         // A definition without an outline makes no outline pen, and the assets keep none to
         // answer with: they would ask the table again for every item.
-        if (definition.OutlineThickness != 0) outlinePen = &renderAssets->GetTextOutlinePen(m_textStyleIndex);
+        if (definition.OutlineThickness != 0) outlinePen = &outlinePenOf(*renderAssets, m_textStyleIndex);
         sharedFont = &renderAssets->GetFont(m_textStyleIndex);
         hasDefinition = true;
         levelPassed =
@@ -291,7 +310,8 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
         drawText = *textPen != nullptr;
     }
     if (m_hasText && levelPassed && hasDefinition && metrics && *textPen) {
-        text = GetText(presentation);
+        // GetText, from the definition at hand.
+        text = definition.UpperCase ? m_text.toUpper() : m_text;
         drawText = true;
         if (!m_textLocationSet) SetTextLocation(text, metrics, definition);
     }
