@@ -309,11 +309,11 @@ std::vector<uint8_t> node(std::array<int32_t, 4> children, std::vector<uint64_t>
     return out;
 }
 
-QSharedPointer<JubQuadTree> rawTree(const std::vector<uint8_t>& payload) {
+QSharedPointer<JubQuadTree> rawTree(const std::vector<uint8_t>& payload, Int64 payloadSize = -1) {
     QSharedPointer<QBuffer> buffer(new QBuffer);
     buffer->setData(chart_test::qbytes(payload));
     buffer->open(QIODevice::ReadOnly);
-    return QSharedPointer<JubQuadTree>(new JubQuadTree(JubFileWeakPtr(), buffer));
+    return QSharedPointer<JubQuadTree>(new JubQuadTree(JubFileWeakPtr(), buffer, payloadSize));
 }
 
 TEST(QuadTreeBlock, LoopingTreeStopsAtLevelThirty) {
@@ -382,6 +382,33 @@ TEST(QuadTreeBlock, ShortRecordsThrow) {
         EXPECT_EQ(thrownText([&] { tree->GetFrameTiles(world(3), 0); }), c.text);
         // The tree stays usable: the lock was released.
         EXPECT_EQ(thrownText([&] { tree->GetFrameTiles(world(3), 0); }), c.text);
+    }
+}
+
+// A tree is read whole into memory at its first query while it is small; a node whose keys run
+// past the payload, and every node of a tree too large to be kept, are read from the device as
+// before, with the same keys.
+TEST(QuadTreeBlock, NodesReadWholeOrFromTheDeviceGiveTheSameKeys) {
+    const uint64_t first = (uint64_t(2) << 48) | 0x777, second = (uint64_t(5) << 48) | 0x999;
+    struct Case {
+        int filler;         // bytes after the two nodes
+        Int64 payloadSize;  // -1: the device's size
+    } cases[] = {{0, -1}, {0, 28 + 20}, {0, 28 + 20 + 4}, {(1 << 20) + 1, -1}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> payload = node({0, 28, 0, 0}, {first});
+        const std::vector<uint8_t> child = node({0, 0, 0, 0}, {first, second});
+        payload.insert(payload.end(), child.begin(), child.end());
+        payload.resize(payload.size() + (size_t)c.filler, 0xEE);
+        const auto tree = rawTree(payload, c.payloadSize);
+        for (int pass = 0; pass < 2; pass++) {
+            JubTileId t(1, 0, 1);
+            const JubQuadTreeNodePtr found = tree->getNode(t, 2);
+            ASSERT_EQ(found->getTileId().GetLevel(), 1) << c.filler << " " << c.payloadSize;
+            EXPECT_EQ(found->getLayerOffset(2), 0x777);
+            EXPECT_EQ(found->getLayerOffset(5), 0x999);
+            JubTileId root = JubTileId::Root();
+            EXPECT_EQ(tree->getNode(root)->getLayerOffset(2), 0x777);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QtCore/QMutexLocker>
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "chartengine/files/jub_exception.h"
 #include "chartengine/tiles/jub_tile_interface.h"
@@ -50,6 +52,16 @@ JubQuadTreeNode::JubQuadTreeNode(const JubQuadTreeNode& read, const JubTileId& t
       m_keys(read.m_keys),
       m_tileId(new JubTileId(tileId)),
       m_distanceSqr(distanceSqr) {}
+
+JubQuadTreeNode::JubQuadTreeNode(const uchar* bytes, const JubTileId& tileId, float distanceSqr)
+    : m_tileId(new JubTileId(tileId)), m_distanceSqr(distanceSqr) {
+    memcpy(&m_header, bytes, sizeof(JubQuadTreeNodeHeader));
+    for (int i = 0; i < m_header.layerCount; ++i) {
+        JubQuadTreeTileKey key;
+        memcpy(&key, bytes + sizeof(JubQuadTreeNodeHeader) + i * sizeof(JubQuadTreeTileKey), sizeof(key));
+        m_keys[int(key.key >> 48)] = key;
+    }
+}
 
 bool JubQuadTreeNode::Read(JubQDevicePtr file) {
     if (!m_header.Read(file, sizeof(JubQuadTreeNodeHeader))) return false;
@@ -275,13 +287,35 @@ JubQuadTree::JubQuadTree(JubFileWeakPtr file, JubQDevicePtr filePtr, Int64 paylo
     m_payloadSize = payloadSize >= 0 ? payloadSize : (filePtr ? filePtr->size() - m_rootPosition : 0);
 }
 
+QSharedPointer<JubQuadTreeNode> JubQuadTree::nodeInMemory(Int64 offset, const JubTileId& tileId,
+                                                          float distanceSqr) {
+    if (!m_inMemoryTried) {
+        m_inMemoryTried = true;
+        // What the read gives is kept, however short: nodes beyond it come from the device.
+        if (m_filePtr && m_payloadSize > 0 && m_payloadSize <= kTreeInMemory &&
+            m_filePtr->seek(m_rootPosition))
+            m_inMemory = m_filePtr->read(m_payloadSize);
+    }
+    const Int64 size = m_inMemory.size();
+    constexpr Int64 header = sizeof(JubQuadTreeNodeHeader), key = sizeof(JubQuadTreeTileKey);
+    if (offset < 0 || offset > size - header) return QSharedPointer<JubQuadTreeNode>();
+    const uchar* bytes = reinterpret_cast<const uchar*>(m_inMemory.constData()) + offset;
+    UInt16 layers = 0;
+    memcpy(&layers, bytes + offsetof(JubQuadTreeNodeHeader, layerCount), sizeof(layers));
+    if (offset + header + layers * key > size) return QSharedPointer<JubQuadTreeNode>();
+    return QSharedPointer<JubQuadTreeNode>(new JubQuadTreeNode(bytes, tileId, distanceSqr));
+}
+
 JubQuadTreeNodePtr JubQuadTree::readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) {
     const auto kept = m_readNodes.find(offset);
     if (kept != m_readNodes.end())
         return JubQuadTreeNodePtr(new JubQuadTreeNode(*kept->second, tileId, distanceSqr));
-    if (!m_filePtr || !m_filePtr->seek(m_rootPosition + offset))
-        throw JubException("Error reading quad tree node");
-    QSharedPointer<JubQuadTreeNode> node(new JubQuadTreeNode(m_filePtr, tileId, distanceSqr));
+    QSharedPointer<JubQuadTreeNode> node = nodeInMemory(offset, tileId, distanceSqr);
+    if (!node) {
+        if (!m_filePtr || !m_filePtr->seek(m_rootPosition + offset))
+            throw JubException("Error reading quad tree node");
+        node.reset(new JubQuadTreeNode(m_filePtr, tileId, distanceSqr));
+    }
     node->dropChildrenBeyond(m_payloadSize);
     // A few thousand nodes cover every view a chart task shows; an index walked beyond them
     // starts over rather than grow without bound.

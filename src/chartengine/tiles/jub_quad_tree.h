@@ -6,6 +6,7 @@
 // (above 0: present), a uint16 key count, a uint16 reserved, then 8-byte keys: layer id in bits
 // 48 to 63, the tile's block offset in bits 0 to 47. The root is at payload offset 0.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QMutex>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -118,6 +119,8 @@ public:
     JubQuadTreeNode(const JubQuadTreeNodeHeader& header, const JubQDevicePtr& file, const JubTileId& tileId);
     // The stored node read before, under the id and at the distance of this query, without its tile.
     JubQuadTreeNode(const JubQuadTreeNode& read, const JubTileId& tileId, float distanceSqr);
+    // The node stored at bytes, which hold its header and every key it counts.
+    JubQuadTreeNode(const uchar* bytes, const JubTileId& tileId, float distanceSqr);
 
     // False when the header cannot be read whole; a repeated layer keeps its last key.
     bool Read(JubQDevicePtr file);
@@ -256,10 +259,19 @@ protected:
     QMutex* queryMutex() override { return &m_fileMutex; }
 
 private:
+    // The node at offset from the tree's bytes in memory, or null when they do not hold it whole.
+    QSharedPointer<JubQuadTreeNode> nodeInMemory(Int64 offset, const JubTileId& tileId, float distanceSqr);
+
     JubQDevicePtr m_filePtr;
     qint64 m_rootPosition;
     Int64 m_payloadSize;
     QMutex m_fileMutex;
+    // A tree of up to kTreeInMemory bytes is read whole at its first query, under m_fileMutex: a
+    // chart just opened walks dozens of its nodes for its first frame, each a seek and a read per
+    // key from the device. Nodes that reach beyond what was read are read from the device.
+    static constexpr Int64 kTreeInMemory = 1 << 20;
+    bool m_inMemoryTried = false;
+    QByteArray m_inMemory;
     // The nodes read so far by their offset, under m_fileMutex: every render of a moved view walks
     // the same nodes again, and reading each from the device costs a seek and two reads.
     std::unordered_map<Int64, QSharedPointer<const JubQuadTreeNode>> m_readNodes;
