@@ -15,12 +15,14 @@ enum : UInt16 {
     VALDCO = 174,
 };
 
-JubFeaturePtr withSelf(JubFeaturePtr p) {
-    p->SetSelf(p.toWeakRef());
+}  // namespace
+
+JubFeaturePtr JubFeature::withSelf(JubFeaturePtr p) {
+    // Set from the strong pointer itself: a weak copy made and handed over costs a tile of
+    // thousands of features three more counter changes each.
+    p->m_self = p;
     return p;
 }
-
-}  // namespace
 
 JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, QDataStream& attributeStream,
                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {

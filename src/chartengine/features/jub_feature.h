@@ -203,6 +203,7 @@ private:
     friend class QSharedPointer<JubFeature>;
 
     JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes);
+    static QSharedPointer<JubFeature> withSelf(QSharedPointer<JubFeature> p);
     // The attribute of the first S-57 entry with the code, or null.
     JubAttributeBase* firstEnc(UInt16 code) const;
     JubAttributeBase* firstOfKind(int kind) const;

@@ -238,8 +238,8 @@ JubFeaturePtr JubFeatureDefinitionTable::plainFeature(UInt32 d, const JubFeature
     return m_plainFeatures[d];
 }
 
-JubFeatureDefinitionTable::Verdict JubFeatureDefinitionTable::verdict(UInt32 d,
-                                                                      const JubViewOptions* viewOptions) {
+JubFeatureDefinitionTable::Verdict JubFeatureDefinitionTable::learnVerdict(
+    UInt32 d, const JubViewOptions* viewOptions) {
     // _getFeature refuses a record naming no definition.
     if (d >= m_featureDefinitions.size()) return Decoded;
     char& v = m_verdicts[d];
@@ -311,11 +311,9 @@ void JubFeatureDefinitionTable::readCallRecords(const VectorObjectStruct* object
     m_lastRun = 0;
 }
 
-bool JubFeatureDefinitionTable::callRecord(int n, JubFeatureStruct& record) {
-    int r = m_lastRun;
-    if (r >= m_runCount || n < m_runs[r].first || n >= m_runs[r].first + m_runs[r].count)
-        for (r = 0; r < m_runCount; r++)
-            if (n >= m_runs[r].first && n < m_runs[r].first + m_runs[r].count) break;
+bool JubFeatureDefinitionTable::otherCallRecord(int n, JubFeatureStruct& record) {
+    int r = 0;
+    while (r < m_runCount && (n < m_runs[r].first || n - m_runs[r].first >= m_runs[r].count)) r++;
     if (r == m_runCount) return readRecord(n, record);
     m_lastRun = r;
     record = m_callRecords[m_runs[r].at + (size_t)(n - m_runs[r].first)];

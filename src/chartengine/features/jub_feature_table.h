@@ -159,7 +159,11 @@ private:
     // object: a tile names few definitions for thousands of objects, and the view's filter and the
     // plain-feature test cost a hash look-up and a virtual call each.
     enum Verdict : char { Unknown = 0, Plain, Hidden, Decoded };
-    Verdict verdict(UInt32 d, const JubViewOptions* viewOptions);
+    Verdict verdict(UInt32 d, const JubViewOptions* viewOptions) {
+        return d < m_verdicts.size() && m_verdicts[d] != Unknown ? (Verdict)m_verdicts[d]
+                                                                 : learnVerdict(d, viewOptions);
+    }
+    Verdict learnVerdict(UInt32 d, const JubViewOptions* viewOptions);
     // A load call's span: verdicts are learnt afresh for each call's view options.
     void beginCall();
     struct CallScope {
@@ -171,7 +175,14 @@ private:
     // lie close together (a tile's features do): one read instead of one per page. Record n is
     // taken from there when read, else read as featureRecord does; false when it cannot be read.
     void readCallRecords(const VectorObjectStruct* objects, int objectCount);
-    bool callRecord(int n, JubFeatureStruct& record);
+    bool callRecord(int n, JubFeatureStruct& record) {
+        const Run& run = m_runs[m_lastRun];
+        if (m_lastRun >= m_runCount || n < run.first || n - run.first >= run.count)
+            return otherCallRecord(n, record);
+        record = m_callRecords[run.at + (size_t)(n - run.first)];
+        return true;
+    }
+    bool otherCallRecord(int n, JubFeatureStruct& record);
     // _getFeature with n's record read already (the default record when it could not be).
     JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, const JubViewOptions* viewOptions,
                               bool cachePlain);
