@@ -49,6 +49,15 @@ struct Tables {
     // Over a vertex table of the caller's, as every object of a tile is built over the tile's.
     JubVectorObject make(uint8_t type, int32_t first, uint16_t count, const JubVertexTable& table,
                          QSharedPointer<JubFile> file = {}) const {
+        return JubVectorObject({}, record(type, first, count), header(), rings.data(), chains.data(), table, {},
+                               file, false);
+    }
+    // Into a tile's geometries, as a tile loads its objects.
+    JubVectorObject make(uint8_t type, int32_t first, uint16_t count, const JubTileGeometriesPtr& into) const {
+        return JubVectorObject({}, record(type, first, count), header(), rings.data(), chains.data(), into, {},
+                               JubVectorObject::ChainDefaults());
+    }
+    VectorTileHeaderStruct header() const {
         VectorTileHeaderStruct h;
         h.m_vertexEncoding = encoding;
         h.m_objectTableOffset = 40;
@@ -56,12 +65,15 @@ struct Tables {
         h.m_chainTableOffset = h.m_ringTableOffset + (Int32)(rings.size() * sizeof(RingStruct));
         h.m_vertexTableOffset = h.m_chainTableOffset + (Int32)(chains.size() * sizeof(ChainStruct));
         h.m_textHintTableOffset = h.m_soundingTablesOffset = h.m_featureTableOffset = h.m_vertexTableOffset;
+        return h;
+    }
+    static VectorObjectStruct record(uint8_t type, int32_t first, uint16_t count) {
         VectorObjectStruct o;
         o.FeatureId = 0;
         o.GeometryIndex = first;
         o.Count = count;
         o.GeometryType = type;
-        return JubVectorObject({}, o, h, rings.data(), chains.data(), table, {}, file, false);
+        return o;
     }
 };
 
@@ -198,6 +210,59 @@ TEST(VectorObject, ObjectsShareTheTilesVerticesAndWriteOnlyTheirOwnCopies) {
     last.prepend(QPointF(8, 8));
     last[1] = QPointF(7, 7);
     EXPECT_EQ(last, QVector<QPointF>({QPointF(8, 8), QPointF(7, 7), QPointF(4, 8), QPointF(9, 9)}));
+}
+
+// A tile's objects build their geometries into the tile's geometries: chains and points are
+// uncounted views of the one block, which lives while any geometry of the tile is held, whether
+// the tile, its other objects and its geometries are gone; a kind without room left builds a
+// geometry of its own that holds the block itself.
+TEST(VectorObject, TileGeometriesKeepTheirVerticesWhileAnyGeometryIsHeld) {
+    Tables t;
+    t.chains = {chainOf(chainPointer(4, 0)), chainOf(chainPointer(3, 4)), chainOf(chainPointer(2, 6))};
+    t.rings = {{1, 1}, {1, 2}};
+    t.vertices = someVertices(8);
+    const QVector<QPointF> line(t.vertices.begin(), t.vertices.begin() + 4);
+    const QVector<QPointF> ring(t.vertices.begin() + 4, t.vertices.begin() + 7);
+    const QVector<QPointF> last(t.vertices.begin() + 6, t.vertices.end());
+    const struct {
+        const char* what;
+        int held;  // the object whose geometry outlives the tile
+    } cases[] = {{"a line", 0}, {"an area", 1}, {"points", 2}, {"an area beyond the room", 3}};
+    for (const auto& c : cases) {
+        JubGeometryPtr held;
+        {
+            JubTileGeometries::Counts room;
+            for (const byte type : {JubGeometryType_Line, JubGeometryType_Area, JubGeometryType_Point})
+                room.count(type);
+            const auto geometries = JubTileGeometriesPtr::create(JubVertexTable(t.vertices), room);
+            std::vector<JubVectorObject> objects;
+            objects.push_back(t.make(JubGeometryType_Line, 0, 1, geometries));
+            objects.push_back(t.make(JubGeometryType_Area, 0, 1, geometries));
+            objects.push_back(t.make(JubGeometryType_Point, 6, 2, geometries));
+            objects.push_back(t.make(JubGeometryType_Area, 1, 1, geometries));
+            const QPointF* block = geometries->vertices().data();
+            EXPECT_EQ(lineChains(objects[0]).front().m_points.constData(), block) << c.what;
+            const auto& area = static_cast<const JubAreaGeometry&>(*objects[1].geometry());
+            EXPECT_EQ(area.rings().front().chains().front().m_points.constData(), block + 4) << c.what;
+            EXPECT_EQ(objects[2].points().constData(), block + 6) << c.what;
+            held = objects[(size_t)c.held].geometry();
+        }
+        ASSERT_TRUE(held) << c.what;
+        if (c.held == 0) {
+            const JubChain& chain = static_cast<const JubLineGeometry&>(*held).chains().front();
+            EXPECT_EQ(chain.m_points, line) << c.what;
+            QVector<QPointF> written = chain.m_points;
+            written[0] = QPointF(-1, -1);
+            EXPECT_NE(written.constData(), chain.m_points.constData()) << c.what;
+            EXPECT_EQ(chain.m_points, line) << c.what;
+        } else if (c.held == 2) {
+            EXPECT_EQ(static_cast<const JubPointGeometry&>(*held).points(), last) << c.what;
+        } else {
+            const auto& area = static_cast<const JubAreaGeometry&>(*held);
+            EXPECT_EQ(area.rings().front().chains().front().m_points, c.held == 1 ? ring : last) << c.what;
+            EXPECT_EQ(area.rings().front().toQPolygonF(), QPolygonF(c.held == 1 ? ring : last)) << c.what;
+        }
+    }
 }
 
 TEST(VectorObject, AreasWalkEachRingFromItsChainIndex) {

@@ -328,6 +328,34 @@ TEST(VectorTile, SoundingsAreDecodedWhenTheViewWantsThem) {
     }
 }
 
+// The objects' chains and points are views of the tile's vertices that count nothing: a geometry
+// taken from an object (as a query or the contour follower keeps it) still reads them once the
+// tile and its objects are gone.
+TEST(VectorTile, GeometriesOutliveTheirTile) {
+    TileChart c;
+    VectorTile t;
+    t.vertexEncoding = JubVertexEncoding_U8;
+    t.vertices = {0, 0, 255, 0, 255, 255, 0, 0, 0, 255};
+    t.chains = {chainPointer(4, 0), chainPointer(2, 2)};
+    t.rings = {ringRecord(1, 0)};
+    t.objects = {vectorObject(0, 0, 1, 0, JubGeometryType_Area), vectorObject(1, 1, 1, 0, JubGeometryType_Line),
+                 vectorObject(2, 4, 1, 0, JubGeometryType_Point)};
+    JubGeometryPtr area, line, point;
+    {
+        const auto tile = c.load(vectorTilePayload(t));
+        ASSERT_EQ(tile->objects().size(), 3u);
+        area = tile->objects()[0].geometry();
+        line = tile->objects()[1].geometry();
+        point = tile->objects()[2].geometry();
+    }
+    ASSERT_TRUE(area && line && point);
+    const QPolygonF ring = static_cast<const JubAreaGeometry&>(*area).rings().front().toQPolygonF();
+    EXPECT_EQ(ring, QPolygonF({QPointF(0, 0), QPointF(256, 0), QPointF(256, 256), QPointF(0, 0)}));
+    EXPECT_EQ(static_cast<const JubLineGeometry&>(*line).chains().front().m_points,
+              QVector<QPointF>({QPointF(256, 256), QPointF(0, 0)}));
+    EXPECT_EQ(static_cast<const JubPointGeometry&>(*point).points(), QVector<QPointF>({QPointF(0, 256)}));
+}
+
 TEST(VectorTile, ObjectsTakeTheTilesOwnFeatureRecords) {
     TileChart c;
     VectorTile t = pointTile(JubVertexEncoding_U8, 0, Bytes().u8(1).u8(2), 1);

@@ -46,12 +46,29 @@ float offsetScale(byte encoding) {
     }
 }
 
+// The chain of a pointer record; its vertex range must lie in the vertices. Its points are a view
+// of them, counted (it keeps the block) unless raw.
+JubChain chainOf(const ChainStruct& chain, const JubVertexTable& vertices, bool raw, qreal startExtension,
+                 qreal endExtension, qreal startOffset) {
+    const ChainPointerStruct& pointer = chain.VertexPointer;
+    if (pointer.Count < 0) outside();
+    checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
+    JubChain out(pointer.Flags, raw ? vertices.view(pointer.VertexIndex, pointer.Count)
+                                    : vertices.run(pointer.VertexIndex, pointer.Count));
+    if (out.count() >= 2) {
+        out.m_startExtension = startExtension;
+        out.m_endExtension = endExtension;
+        out.m_startOffset = startOffset;
+    }
+    return out;
+}
+
 // Hands take the wanted chains from first on, as the pointer records give them with the padding
 // and offset records before each.
 template <typename Take>
 void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
-                const VectorTileHeaderStruct& header, const JubVertexTable& vertices, int defaultLineOffset,
-                int tileSize, Take&& take) {
+                const VectorTileHeaderStruct& header, const JubVertexTable& vertices, bool raw,
+                int defaultLineOffset, int tileSize, Take&& take) {
     if (wanted <= 0) return;
     if (first < 0) outside();
     float startExtension = 0, endExtension = 0, lineOffset = 0;
@@ -71,8 +88,7 @@ void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 
                 break;
             case JubChainType_Pointer:
                 if (defaultLineOffset != -1) lineOffset = (float)defaultLineOffset;
-                take(JubVectorObject::decodeChain(chain, vertices, startExtension, endExtension,
-                                                  (qreal)tileSize * lineOffset));
+                take(chainOf(chain, vertices, raw, startExtension, endExtension, (qreal)tileSize * lineOffset));
                 taken++;
                 startExtension = endExtension = lineOffset = 0;
                 break;
@@ -82,7 +98,71 @@ void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 
     }
 }
 
+// The kinds a geometry byte falls into, as the constructor builds them.
+enum class Kind { None, Point, Line, Area, Sounding };
+Kind kindOf(byte type) {
+    if (!isGeometryType(type) || type == JubGeometryType_None) return Kind::None;
+    switch (type & JubGeometryType_Type) {
+        case JubGeometryType_Point:
+            return Kind::Point;
+        case JubGeometryType_Line:
+            return Kind::Line;
+        case JubGeometryType_Area:
+            return Kind::Area;
+        default:
+            return Kind::Sounding;
+    }
+}
+
+template <typename G>
+bool roomIn(const std::vector<G>& geometries) {
+    return geometries.size() < geometries.capacity();
+}
+
 }  // namespace
+
+void JubTileGeometries::Counts::count(byte geometryType) {
+    switch (kindOf(geometryType)) {
+        case Kind::Point:
+            points++;
+            break;
+        case Kind::Line:
+            lines++;
+            break;
+        case Kind::Area:
+            areas++;
+            break;
+        case Kind::Sounding:
+            soundings++;
+            break;
+        case Kind::None:
+            break;
+    }
+}
+
+JubTileGeometries::JubTileGeometries(JubVertexTable vertices, const Counts& room)
+    : m_vertices(std::move(vertices)) {
+    m_points.reserve(room.points);
+    m_lines.reserve(room.lines);
+    m_areas.reserve(room.areas);
+    m_soundings.reserve(room.soundings);
+}
+
+bool JubTileGeometries::hasRoom(byte geometryType) const {
+    switch (kindOf(geometryType)) {
+        case Kind::Point:
+            return roomIn(m_points);
+        case Kind::Line:
+            return roomIn(m_lines);
+        case Kind::Area:
+            return roomIn(m_areas);
+        case Kind::Sounding:
+            return roomIn(m_soundings);
+        case Kind::None:
+            break;
+    }
+    return true;
+}
 
 JubVertexTable::JubVertexTable(Int64 count) {
     if (count <= 0) return;
@@ -101,6 +181,12 @@ QVector<QPointF> JubVertexTable::run(Int64 first, Int64 count) const {
     view.ptr += first;
     view.size = (qsizetype)count;
     return QVector<QPointF>(std::move(view));
+}
+
+QVector<QPointF> JubVertexTable::view(Int64 first, Int64 count) const {
+    if (count <= 0) return {};
+    return QVector<QPointF>(
+        QArrayDataPointer<QPointF>(nullptr, const_cast<QPointF*>(m_block.data()) + first, (qsizetype)count));
 }
 
 JubVectorObject::ChainDefaults JubVectorObject::chainDefaultsOf(const QSharedPointer<JubFile>& file) {
@@ -125,10 +211,37 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                                  const ChainStruct* chains, const JubVertexTable& vertices,
                                  const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
     : m_objectStruct(object), m_feature(std::move(feature)) {
+    build(header, rings, chains, vertices, nullptr, {}, soundings, defaults);
+}
+
+JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
+                                 const VectorTileHeaderStruct& header, const RingStruct* rings,
+                                 const ChainStruct* chains, const JubTileGeometriesPtr& geometries,
+                                 const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
+    : m_objectStruct(object), m_feature(std::move(feature)) {
+    static const JubVertexTable none;
+    JubTileGeometries* const into =
+        geometries && geometries->hasRoom(object.GeometryType) ? geometries.data() : nullptr;
+    build(header, rings, chains, geometries ? geometries->vertices() : none, into, geometries, soundings,
+          defaults);
+}
+
+void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStruct* rings,
+                            const ChainStruct* chains, const JubVertexTable& vertices,
+                            JubTileGeometries* geometries, const JubTileGeometriesPtr& owner,
+                            const std::vector<JubSounding>& soundings, const ChainDefaults& defaults) {
+    const VectorObjectStruct& object = m_objectStruct;
     const byte type = object.GeometryType;
     if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
     if (type == JubGeometryType_None) return;
 
+    // Views into the tile's block count nothing: the block lives as long as the geometries do.
+    const bool raw = geometries != nullptr;
+    // The geometry pointer shares the count of the tile's geometries (as a cast pointer shares its
+    // source's), so that no geometry needs a count of its own.
+    const auto shared = [&](JubGeometryInterface* geometry) {
+        m_geometry = QtSharedPointer::copyAndSetPointer(geometry, owner);
+    };
     const int defaultLineOffset = defaults.lineOffset, tileSize = defaults.tileSize;
     const Int64 chainCount =
         tableCount(header.m_chainTableOffset, header.m_vertexTableOffset, sizeof(ChainStruct));
@@ -138,8 +251,13 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
     switch (type & JubGeometryType_Type) {
         case JubGeometryType_Point: {
             checkRange(object.GeometryIndex, object.Count, (Int64)vertices.size());
-            m_geometry = QSharedPointer<JubPointGeometry>::create(
-                type, vertices.run(object.GeometryIndex, object.Count));
+            if (raw) {
+                geometries->m_points.emplace_back(type, vertices.view(object.GeometryIndex, object.Count));
+                shared(&geometries->m_points.back());
+            } else {
+                m_geometry = QSharedPointer<JubPointGeometry>::create(
+                    type, vertices.run(object.GeometryIndex, object.Count));
+            }
             break;
         }
         case JubGeometryType_Line: {
@@ -147,9 +265,14 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
             // No more chains than the table holds from the first on, whatever the count says.
             if (object.Count > 0 && object.GeometryIndex >= 0 && object.GeometryIndex < chainCount)
                 lineChains.reserve((size_t)std::min<Int64>(object.Count, chainCount - object.GeometryIndex));
-            walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices, defaultLineOffset,
-                       tileSize, [&](JubChain&& c) { lineChains.push_back(std::move(c)); });
-            m_geometry = QSharedPointer<JubLineGeometry>::create(type, std::move(lineChains));
+            walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices, raw,
+                       defaultLineOffset, tileSize, [&](JubChain&& c) { lineChains.push_back(std::move(c)); });
+            if (raw) {
+                geometries->m_lines.emplace_back(type, std::move(lineChains));
+                shared(&geometries->m_lines.back());
+            } else {
+                m_geometry = QSharedPointer<JubLineGeometry>::create(type, std::move(lineChains));
+            }
             break;
         }
         case JubGeometryType_Area: {
@@ -159,13 +282,13 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                     std::vector<JubChain> many;
                     if (ring.Count > 0 && ring.ChainIndex >= 0 && ring.ChainIndex < chainCount)
                         many.reserve((size_t)std::min<Int64>(ring.Count, chainCount - ring.ChainIndex));
-                    walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header, vertices,
+                    walkChains(chains, chainCount, ring.ChainIndex, ring.Count, header, vertices, raw,
                                defaultLineOffset, tileSize, [&](JubChain&& c) { many.push_back(std::move(c)); });
                     return JubRing(std::move(many));
                 }
                 JubChain one;
-                walkChains(chains, chainCount, ring.ChainIndex, 1, header, vertices, defaultLineOffset, tileSize,
-                           [&](JubChain&& c) { one = std::move(c); });
+                walkChains(chains, chainCount, ring.ChainIndex, 1, header, vertices, raw, defaultLineOffset,
+                           tileSize, [&](JubChain&& c) { one = std::move(c); });
                 return JubRing(JubInlineVector<JubChain>(std::move(one)));
             };
             // Nearly every area is one ring of one chain: built in place, in the geometry's own block.
@@ -178,8 +301,13 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                 for (int i = 0; i < object.Count; i++) many.push_back(ringOf(rings[(size_t)object.GeometryIndex + i]));
                 areaRings = JubInlineVector<JubRing>(std::move(many));
             }
-            m_geometry =
-                QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings), JubAreaGeometry::InPlace());
+            if (raw) {
+                geometries->m_areas.emplace_back(type, std::move(areaRings), JubAreaGeometry::InPlace());
+                shared(&geometries->m_areas.back());
+            } else {
+                m_geometry =
+                    QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings), JubAreaGeometry::InPlace());
+            }
             break;
         }
         default: {  // soundings
@@ -192,7 +320,12 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
             if (!soundings.empty() && (Int64)soundings.size() >= (Int64)object.GeometryIndex + object.Count)
                 for (int i = 0; i < object.Count; i++)
                     own.append(soundings[(size_t)object.GeometryIndex + i]);
-            m_geometry = QSharedPointer<JubSoundingGeometry>::create(type, own);
+            if (raw) {
+                geometries->m_soundings.emplace_back(type, own);
+                shared(&geometries->m_soundings.back());
+            } else {
+                m_geometry = QSharedPointer<JubSoundingGeometry>::create(type, own);
+            }
             break;
         }
     }
@@ -223,16 +356,7 @@ void JubVectorObject::checkArea(const VectorObjectStruct& object, const VectorTi
 
 JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const JubVertexTable& vertices,
                                       qreal startExtension, qreal endExtension, qreal startOffset) {
-    const ChainPointerStruct& pointer = chain.VertexPointer;
-    if (pointer.Count < 0) outside();
-    checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
-    JubChain out(pointer.Flags, vertices.run(pointer.VertexIndex, pointer.Count));
-    if (out.count() >= 2) {
-        out.m_startExtension = startExtension;
-        out.m_endExtension = endExtension;
-        out.m_startOffset = startOffset;
-    }
-    return out;
+    return chainOf(chain, vertices, false, startExtension, endExtension, startOffset);
 }
 
 const QTransform& JubVectorObject::transform() const {

@@ -21,8 +21,8 @@ class JubPresentation;
 class JubRenderAssets;
 
 // A tile's decoded vertices in one counted block. The chains and points of the tile's objects are
-// views of their runs in it, counted references to the block: building an object neither allocates
-// nor copies its points, and a view written to is copied out as any shared vector is.
+// views of their runs in it: building an object neither allocates nor copies its points, and a
+// view written to is copied out as any shared vector is.
 class JubVertexTable {
 public:
     JubVertexTable() = default;
@@ -33,12 +33,47 @@ public:
     Int64 size() const { return m_block.size; }
     QPointF* data() { return m_block.data(); }
     const QPointF* data() const { return m_block.data(); }
-    // The count points from first, which must lie in the table.
+    // The count points from first, which must lie in the table: a counted reference to the block,
+    // which it keeps alive.
     QVector<QPointF> run(Int64 first, Int64 count) const;
+    // The same run as a view that counts nothing (as a vector over raw data): copies of it are
+    // views too, valid only while the block lives; writing to one copies it out.
+    QVector<QPointF> view(Int64 first, Int64 count) const;
 
 private:
     QArrayDataPointer<QPointF> m_block;
 };
+
+// The geometries of one tile's objects, by kind, with the vertex block their chains and points
+// view. A tile of thousands of objects made an allocation for each geometry and an atomic count
+// on the block for each chain; here each object's geometry pointer shares the count of this one
+// block instead, so a geometry held anywhere (a query's object, the contour follower) keeps every
+// geometry of the tile and the vertices alive. Points copied out of a chain are views of the
+// block: whatever keeps them keeps the geometry, or copies them (a write does).
+class JubTileGeometries {
+public:
+    // Room for that many geometries of each kind.
+    struct Counts {
+        size_t points = 0, lines = 0, areas = 0, soundings = 0;
+        // The kind of a record's geometry byte counted.
+        void count(byte geometryType);
+    };
+    JubTileGeometries(JubVertexTable vertices, const Counts& room);
+    const JubVertexTable& vertices() const { return m_vertices; }
+
+private:
+    friend class JubVectorObject;
+    // The room left for the kind of geometryType.
+    bool hasRoom(byte geometryType) const;
+
+    JubVertexTable m_vertices;
+    // Reserved once and never grown beyond, so that the geometries never move.
+    std::vector<JubPointGeometry> m_points;
+    std::vector<JubLineGeometry> m_lines;
+    std::vector<JubAreaGeometry> m_areas;
+    std::vector<JubSoundingGeometry> m_soundings;
+};
+typedef QSharedPointer<JubTileGeometries> JubTileGeometriesPtr;
 
 class JubVectorObject {
 public:
@@ -62,6 +97,12 @@ public:
     JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
                     const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
+                    const ChainDefaults& defaults);
+    // The geometry built into the tile's geometries, over their vertices (a kind without room
+    // left gets a geometry of its own).
+    JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
+                    const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
+                    const JubTileGeometriesPtr& geometries, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);
 
     // The checks the constructor makes of an area object's rings and chains, throwing as it does,
@@ -103,6 +144,12 @@ public:
     }
 
 private:
+    // Builds the geometry: into geometries when given, else one of its own over counted runs.
+    void build(const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
+               const JubVertexTable& vertices, JubTileGeometries* geometries,
+               const JubTileGeometriesPtr& owner, const std::vector<JubSounding>& soundings,
+               const ChainDefaults& defaults);
+
     VectorObjectStruct m_objectStruct;
     QSharedPointer<JubFeature> m_feature;
     JubGeometryPtr m_geometry;

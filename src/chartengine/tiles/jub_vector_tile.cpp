@@ -356,8 +356,8 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     const char* payload = bytes.constData() + start;
     checkTables(bytes.size() - start);
 
-    JubVertexTable vertices;
-    decodePoints(reinterpret_cast<const byte*>(payload) + m_header.m_vertexTableOffset, vertices);
+    JubVertexTable decoded;
+    decodePoints(reinterpret_cast<const byte*>(payload) + m_header.m_vertexTableOffset, decoded);
 
     std::vector<JubSounding> soundings;
     if (renderItems(loadOptions) && m_renderAssets) {
@@ -399,6 +399,12 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         file->LoadFeatureCache(records.data(), objectCount, filtered, viewOptions, features);
     }
 
+    // Every geometry of the tile in one block with the vertices: room for each kind the records ask.
+    JubTileGeometries::Counts room;
+    for (const VectorObjectStruct& record : filtered) room.count(record.GeometryType);
+    const JubTileGeometriesPtr geometries = JubTileGeometriesPtr::create(std::move(decoded), room);
+    const JubVertexTable& vertices = geometries->vertices();
+
     const bool onlyCached = filterObjects(loadOptions);
     const JubVectorObject::ChainDefaults chainDefaults = JubVectorObject::chainDefaultsOf(file);
     m_presentation = file->GetPresentation();
@@ -431,7 +437,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         }
         // Chart objects keep their order: their runs are told while each feature is at hand.
         if (!m_useEnc) addToRuns(feature->zOrder(), (int)m_objects.size());
-        m_objects.emplace_back(std::move(feature), record, m_header, rings.data(), chains.data(), vertices,
+        m_objects.emplace_back(std::move(feature), record, m_header, rings.data(), chains.data(), geometries,
                                soundings, chainDefaults);
     }
     if (m_useEnc) {
