@@ -485,7 +485,7 @@ void JubS52SymbologyDepcnt02::Render(QPainter& painter, double scaleFactor,
                                      QSharedPointer<JubTileRenderAssets> tileRenderAssets,
                                      QSharedPointer<JubContext> context) const {
     const JubViewOptions& view = viewOf(renderAssets);
-    const bool safety = context && isSafetyContour(feature, view, context->m_safetyContour);
+    const bool safety = context && isSafetyContour(feature, view, context->safetyContour());
     if (!safety && !view.GetContourLinesVisibility()) return;
     const QPenPtr pen = safety && m_safetyPen ? m_safetyPen : m_pen;
     if (!pen || !geometry || !geometry->isLine()) return;

@@ -18,6 +18,16 @@ JubContext::JubContext(QSharedPointer<JubPresentation> presentation,
 
 JubContext::~JubContext() = default;
 
+JubDepth JubContext::safetyContour() const {
+    if (!m_safetyContour) m_safetyContour = m_findSafetyContour ? m_findSafetyContour() : JubDepth();
+    return *m_safetyContour;
+}
+
+void JubContext::setSafetyContour(std::function<JubDepth()> find) {
+    m_findSafetyContour = std::move(find);
+    m_safetyContour.reset();
+}
+
 JubContextPtr JubContextIfComplete(QSharedPointer<JubPresentation> presentation,
                                    QSharedPointer<JubViewOptions> viewOptions,
                                    QSharedPointer<JubSettings> settings, int level) {

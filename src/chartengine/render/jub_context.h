@@ -3,6 +3,8 @@
 // options, the engine settings, the zoom level and the safety contour of the tile being drawn.
 
 #include <QtCore/QSharedPointer>
+#include <functional>
+#include <optional>
 
 #include "chartengine/features/jub_depth.h"
 
@@ -30,8 +32,16 @@ public:
     QSharedPointer<JubViewOptions> m_viewOptions;
     QSharedPointer<JubSettings> m_settings;
     int m_level = 0;
-    // The depth of the contour drawn as the safety contour in the tile being drawn; invalid for none.
-    JubDepth m_safetyContour;
+
+    // The depth of the contour drawn as the safety contour in the tile being drawn; invalid for
+    // none. The tile hands the way to find it, which runs at the first ask: finding it walks the
+    // tile's every object, and most tiles draw no depth contour.
+    JubDepth safetyContour() const;
+    void setSafetyContour(std::function<JubDepth()> find);
+
+private:
+    std::function<JubDepth()> m_findSafetyContour;
+    mutable std::optional<JubDepth> m_safetyContour;
 };
 typedef QSharedPointer<JubContext> JubContextPtr;
 

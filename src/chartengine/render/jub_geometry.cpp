@@ -392,8 +392,8 @@ bool JubLineGeometry::Render(QPainter& painter, double scaleFactor,
             pen->setColor(view->contourLinesColor());
         }
         // The safety contour stands out: twice as wide, in the chart's safety-contour colour.
-        if (context && context->m_safetyContour.IsValid() && feature->isDepthContour() &&
-            feature->contourDepth() + view->offset() == context->m_safetyContour) {
+        if (context && feature->isDepthContour() && context->safetyContour().IsValid() &&
+            feature->contourDepth() + view->offset() == context->safetyContour()) {
             pen->setWidthF(std::max(2.0, 2 * pen->widthF()));
             QColor safety;
             const JubPresentationPtr presentation = renderAssets->presentation();

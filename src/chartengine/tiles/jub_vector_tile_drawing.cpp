@@ -248,7 +248,7 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
     const JubSettingsPtr settings =
         m_renderAssets && m_renderAssets->m_settings ? m_renderAssets->m_settings : m_jubSettings;
     const JubContextPtr context = JubContextIfComplete(m_presentation, view, settings, targetTileLevel);
-    if (context) context->m_safetyContour = safetyContour(*view);
+    if (context) context->setSafetyContour([this, view] { return safetyContour(*view); });
     const JubFilePtr file = m_jubFile.toStrongRef();
     const bool renderEnc = settings && settings->renderENC();
     const bool renderLakes = settings && settings->renderXQvector();
