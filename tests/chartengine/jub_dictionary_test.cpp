@@ -108,17 +108,43 @@ TEST(DictionaryReader, CountZeroHasATableOfOneValue) {
 }
 
 TEST(DictionaryReader, CachesAnswerRepeatsAndKeepTextAndBytesApart) {
-    Opened o = openDictionary(dictionaryPayload(1, {"first", "second"}));
-    EXPECT_EQ(text(o.reader->Lookup(1)), "second");
+    // Entries too long for the read windows, so that every miss reaches the device.
+    const std::string first(JubDictionaryReader::WindowSize, 'f'), second(JubDictionaryReader::WindowSize, 's');
+    Opened o = openDictionary(dictionaryPayload(1, {first, second}));
+    EXPECT_EQ(text(o.reader->Lookup(1)), second);
     const int miss = o.reads();
     EXPECT_GT(miss, 0);
-    EXPECT_EQ(text(o.reader->Lookup(1)), "second");
-    EXPECT_EQ(text(o.reader->GetText(1u)), "second");
+    EXPECT_EQ(text(o.reader->Lookup(1)), second);
+    EXPECT_EQ(text(o.reader->GetText(1u)), second);
     EXPECT_EQ(o.reads(), miss) << "a hit reads nothing";
-    EXPECT_EQ(o.reader->GetBytes(1).toStdString(), "second");
-    EXPECT_EQ(o.reads(), 2 * miss) << "bytes have a cache of their own";
-    EXPECT_EQ(o.reader->GetBytes(1u).toStdString(), "second");
-    EXPECT_EQ(o.reads(), 2 * miss);
+    EXPECT_EQ(o.reader->GetBytes(1).toStdString(), second);
+    EXPECT_GT(o.reads(), miss) << "bytes have a cache of their own";
+    const int both = o.reads();
+    EXPECT_EQ(o.reader->GetBytes(1u).toStdString(), second);
+    EXPECT_EQ(o.reads(), both);
+}
+
+// Misses near each other are answered from the windows over the table and the text area; each
+// window stays inside its part and the dictionary, so entries at the ends and across a window's
+// edge read whole, and a damaged range still reads null.
+TEST(DictionaryReader, NearbyMissesShareAReadAndWindowsKeepToTheirParts) {
+    std::vector<std::string> entries;
+    // About 3 windows of text, then an entry longer than half a window, then short ones again.
+    for (int i = 0; i < 5000; i++) entries.push_back("Mark " + std::to_string(i));
+    entries.push_back(std::string(JubDictionaryReader::WindowSize, 'L'));
+    for (int i = 0; i < 3; i++) entries.push_back("tail " + std::to_string(i));
+    Opened o = openDictionary(dictionaryPayload(1, entries));
+    for (int i = 0; i < 50; i++) EXPECT_EQ(text(o.reader->Lookup(i)), entries[i]) << i;
+    EXPECT_LE(o.reads(), 2) << "one read of the table and one of the text for fifty neighbours";
+    // Every entry, in an order that jumps back and forth across the windows' edges.
+    for (int step : {1, 7, 997}) {
+        Opened each = openDictionary(dictionaryPayload(1, entries));
+        const int n = (int)entries.size();
+        for (int k = 0, i = n - 1; k < n; k++, i = (i + step) % n) {
+            ASSERT_EQ(each.reader->GetBytes(i).toStdString(), entries[i]) << "step " << step << " entry " << i;
+            ASSERT_EQ(text(each.reader->Lookup(i)), entries[i]) << i;
+        }
+    }
 }
 
 TEST(DictionaryReader, LeastRecentlyUsedTextsGoFirstPastTheCapacity) {

@@ -307,7 +307,9 @@ TEST(VectorObject, RingsCountingNoChainsAreBuiltEmpty) {
             const auto& rings = static_cast<const JubAreaGeometry&>(*o.geometry()).rings();
             ASSERT_EQ(rings.size(), alone ? 1u : 2u) << count;
             EXPECT_TRUE(rings[0].chains().empty()) << count;
-            if (!alone) EXPECT_EQ(rings[1].chains().size(), 1u) << count;
+            if (!alone) {
+                EXPECT_EQ(rings[1].chains().size(), 1u) << count;
+            }
         }
 }
 

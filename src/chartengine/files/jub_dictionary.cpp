@@ -1,6 +1,7 @@
 #include "chartengine/files/jub_dictionary.h"
 
 #include <errno.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <QtCore/QFileDevice>
@@ -57,16 +58,37 @@ bool JubDictionaryReader::readAt(Int64 position, char* into, Int64 size) {
     return true;
 }
 
+bool JubDictionaryReader::readThroughWindow(Int64 position, char* into, Int64 size) {
+    if (size > WindowSize / 2) return readAt(position, into, size);
+    Window& w = m_windows[position >= m_textOffset ? 1 : 0];
+    const auto holds = [&] { return position >= w.start && position + size <= w.start + w.bytes.size(); };
+    if (!holds()) {
+        // Never past the dictionary's data, nor from the table into the text area: each window
+        // stays inside its own part, so a damaged range reads what a direct read would.
+        const Int64 partEnd = &w == &m_windows[0] ? m_textOffset : m_end;
+        const Int64 length = std::min<Int64>(WindowSize, partEnd - position);
+        if (length < size) return readAt(position, into, size);
+        w.bytes.resize((qsizetype)length);
+        w.start = position;
+        if (!readAt(position, w.bytes.data(), length)) {
+            w.bytes.clear();
+            return readAt(position, into, size);
+        }
+    }
+    memcpy(into, w.bytes.constData() + (position - w.start), (size_t)size);
+    return true;
+}
+
 QByteArray JubDictionaryReader::readEntry(Int32 index) {
     if (!m_devicePtr) throw JubException("DictionaryReader error. Device is null.");
     char range[8];
-    if (!readAt(m_indexOffset + 4 * (Int64)index, range, 8)) return QByteArray();
+    if (!readThroughWindow(m_indexOffset + 4 * (Int64)index, range, 8)) return QByteArray();
     const Int64 start = qFromLittleEndian<qint32>(range);
     const Int64 end = qFromLittleEndian<qint32>(range + 4);
     if (start < 0 || end < start || end > m_end - m_textOffset) return QByteArray();
     QByteArray bytes(end - start, Qt::Uninitialized);
     if (bytes.isEmpty()) return QByteArray("");
-    if (!readAt(m_textOffset + start, bytes.data(), bytes.size())) return QByteArray();
+    if (!readThroughWindow(m_textOffset + start, bytes.data(), bytes.size())) return QByteArray();
     return bytes;
 }
 

@@ -46,12 +46,18 @@ typedef QSharedPointer<JubDictionaryInterface> JubDictionaryPtr;
 // length (UTF-16 units and bytes), least recently used dropped first. Any thread may call it: one
 // mutex covers the device and both caches.
 //
+// A chart's labels name entries near each other (a tile's objects were written together), so
+// each miss would cost two system calls for a few bytes: the table and the text area are each
+// read through a window of WindowSize bytes that the next miss nearby is answered from. Longer
+// reads go to the device directly.
+//
 // The dictionary's data must lie inside its block's payload: an entry whose range is reversed or
 // leaves the text area reads as null, and an offset table that leaves the payload fails the
 // construction.
 class JubDictionaryReader : public JubDictionaryInterface {
 public:
     static constexpr int CacheCapacity = 524288;
+    static constexpr Int64 WindowSize = 16384;
 
     // The dictionary at device position offset (a negative offset: at the device's current
     // position), bounded by the end of the device. Throws JubException "File access error" for a
@@ -80,7 +86,14 @@ private:
     // size bytes at a device position; true when all arrive. Files are read with pread, one
     // system call, where a seek and a read would take two.
     bool readAt(Int64 position, char* into, Int64 size);
+    // The same through the window of the table (positions before the text area) or of the text.
+    bool readThroughWindow(Int64 position, char* into, Int64 size);
 
+    struct Window {
+        Int64 start = 0;  // device position of its first byte
+        QByteArray bytes;  // empty until the first read
+    };
+    Window m_windows[2];
     QSharedPointer<QIODevice> m_devicePtr;
     Int64 m_indexOffset = 0;
     Int64 m_textOffset = 0;
