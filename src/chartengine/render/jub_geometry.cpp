@@ -291,6 +291,10 @@ bool JubPointGeometry::Render(QPainter& painter, double, QSharedPointer<JubEncRe
     return true;
 }
 
+JubRenderPosition JubPointGeometry::renderPositionAt(size_t index) const {
+    return JubRenderPosition(fraction(at(index)), 0.0f);
+}
+
 JubRenderPositionVectorPtr JubPointGeometry::GetRenderPositions() const {
     if (!m_renderPositions) {
         // The list and its count in one allocation: every named point of a tile makes one.

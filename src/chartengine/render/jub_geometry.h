@@ -150,6 +150,8 @@ public:
     const QVector<QPointF>& points() const { return m_points; }
     QPointF at(size_t index) const { return m_points.at((int)index); }
     size_t size() const { return (size_t)m_points.size(); }
+    // The placement of point index, as GetRenderPositions() gives it, without making the list.
+    JubRenderPosition renderPositionAt(size_t index) const;
 
 private:
     const JubGeometryType m_type;

@@ -59,15 +59,13 @@ bool hasPositions(const JubRenderPositionVectorPtr& positions) {
     return positions && !positions->isEmpty();
 }
 
-// A point of one vertex placed as its geometry's list places it (tile units to fractions in
-// single precision), held in the item: the list would be made, and counted, for that item alone.
+// A point of one vertex placed as its geometry's list places it, held in the item: the list would
+// be made, and counted, for that item alone.
 bool placeAtPoint(const JubGeometryInterface& geometry, JubRenderPositions& positions) {
     if (!geometry.isPoint()) return false;
     const auto& point = static_cast<const JubPointGeometry&>(geometry);
     if (point.size() != 1) return false;
-    const QPointF p = point.at(0);
-    positions = JubRenderPositions(JubRenderPosition(
-        {(double)((float)p.x() * (1.0f / 256.0f)), (double)((float)p.y() * (1.0f / 256.0f))}, 0.0f));
+    positions = JubRenderPositions(point.renderPositionAt(0));
     return true;
 }
 
