@@ -101,6 +101,15 @@ void vRegisterInfo(LAYER_ID layer, DRAW_FUNCTION* pDraw, LAYER_ID over, U32 u32U
     U_VIEW_bRegisterLayer(pDraw, layer, over, u32User, 0, TRUE, nullptr, nullptr, nullptr);
 }
 
+// A chart-plus-sonar view comes with the transducer, before any GPS receiver is heard, so it brings
+// its data-box layer along: without it the sonar pane shows neither depth nor temperature until a
+// receiver is detected (which registers the same layer again).
+void vRegisterSonarSplit(DRAW_FUNCTION* pLeft, DRAW_FUNCTION* pRight, LAYER_ID view, FOURCHARID key,
+                         FOURCHARID splitKey, LAYER_ID info) {
+    vRegisterSplit(pLeft, pRight, view, key, TRUE, splitKey);
+    vRegisterInfo(info, T_INFO_vDrawInfoLayer_Instrumentation_TrackChartView, view, SONAR_USER);
+}
+
 bool bDownLookingTransducer(U32 id) {
     for (U32 t : {5u, 9u, 10u, 15u, 16u, 17u, 18u, 25u, 26u, 28u, 30u, 31u, 33u, 34u, 35u, 36u, 37u, 38u})
         if (t == id) return true;
@@ -518,27 +527,31 @@ void T_NAV_vEnableSonarDisplays(BOOLEAN bEnable, U32 u32Transducer) {
     if (!s_bChart2DRegistered) {
         s_bChart2DRegistered = true;
         if (s_bInIceMode)
-            vRegisterSplit(T_N_HISTORY_vDrawSonarSplit, T_CHART_vDrawChartView,
-                           CHART_PLUS_2D_ICE_VIEW_PRIORITY, FCC("SV19"), TRUE, FCC("SZCO"));
+            vRegisterSonarSplit(T_N_HISTORY_vDrawSonarSplit, T_CHART_vDrawChartView,
+                                CHART_PLUS_2D_ICE_VIEW_PRIORITY, FCC("SV19"), FCC("SZCO"),
+                                INFO_CHART_2D_LAYER);
         else
-            vRegisterSplit(T_N_HISTORY_vDrawSonarSplit, T_CHART_vDrawChartView, CHART_PLUS_2D_VIEW_PRIORITY,
-                           FCC("SVCO"), TRUE, FCC("SZCO"));
+            vRegisterSonarSplit(T_N_HISTORY_vDrawSonarSplit, T_CHART_vDrawChartView,
+                                CHART_PLUS_2D_VIEW_PRIORITY, FCC("SVCO"), FCC("SZCO"), INFO_CHART_2D_LAYER);
     }
     if (s_bInIceMode) {
         if (!s_bChartFlasherRegistered) {
             s_bChartFlasherRegistered = true;
-            vRegisterSplit(T_N_HISTORY_vDrawCircularFlasher, T_CHART_vDrawChartView,
-                           CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, FCC("SV18"), TRUE, FCC("SZGZ"));
+            vRegisterSonarSplit(T_N_HISTORY_vDrawCircularFlasher, T_CHART_vDrawChartView,
+                                CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, FCC("SV18"), FCC("SZGZ"),
+                                INFO_CHART_FLASHER_LAYER);
         }
         vUnregisterSplit(CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY);
         s_bChartDownRegistered = false;
         return;
     }
     if (bDownLookingTransducer(u32Transducer)) {
-        vRegisterSplit(T_N_HISTORY_vDrawNadrelImagingSplit, T_CHART_vDrawChartView,
-                       CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, FCC("SVCQ"), TRUE, FCC("SZCD"));
-        vRegisterSplit(T_CHART_vDrawChartView, T_N_HISTORY_vDrawNadrelImagingSonarSplit,
-                       CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY, FCC("SVC1"), TRUE, FCC("SZC1"));
+        vRegisterSonarSplit(T_N_HISTORY_vDrawNadrelImagingSplit, T_CHART_vDrawChartView,
+                            CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY, FCC("SVCQ"), FCC("SZCD"),
+                            INFO_NADRELIMAGING_VIEW_CHART_LAYER);
+        vRegisterSonarSplit(T_CHART_vDrawChartView, T_N_HISTORY_vDrawNadrelImagingSonarSplit,
+                            CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY, FCC("SVC1"), FCC("SZC1"),
+                            INFO_CHART_2D_NADRELIMAGING_LAYER);
         s_bChartDownRegistered = s_bChart2DDownRegistered = true;
         log_me("[%d]%s: register Chart/2D/WK view\n", __LINE__, __func__);
     } else {

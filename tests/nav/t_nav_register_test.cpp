@@ -199,6 +199,44 @@ TEST_F(NavRegister, SonarSplitViewsFollowTheTransducer) {
     EXPECT_EQ(count("layer CHART_PLUS_NADRELIMAGING"), 0u);
 }
 
+// A sonar without a GPS receiver brings the chart-plus-sonar views by itself; each must come with
+// its data-box layer, or its sonar pane shows neither depth nor temperature until a fix. The cases
+// run in this order so that a layer a case must not have cannot be one an earlier case left.
+TEST_F(NavRegister, SonarSplitViewsBringTheirDataBoxLayersWithoutAReceiver) {
+    struct Case {
+        bool ice;
+        U32 transducer;
+        std::vector<const char*> overlays, absent;
+    };
+    const Case cases[] = {
+        {false,
+         6,
+         {"overlay INFO_CHART_2D_LAYER over CHART_PLUS_2D_VIEW_PRIORITY"},
+         {"overlay INFO_NADRELIMAGING_VIEW_CHART_LAYER", "overlay INFO_CHART_2D_NADRELIMAGING_LAYER"}},
+        {false,
+         15,
+         {"overlay INFO_CHART_2D_LAYER over CHART_PLUS_2D_VIEW_PRIORITY",
+          "overlay INFO_NADRELIMAGING_VIEW_CHART_LAYER over CHART_PLUS_NADRELIMAGING_VIEW_PRIORITY",
+          "overlay INFO_CHART_2D_NADRELIMAGING_LAYER over CHART_PLUS_2D_PLUS_NADRELIMAGING_VIEW_PRIORITY"},
+         {}},
+        {true,
+         15,
+         {"overlay INFO_CHART_2D_LAYER over CHART_PLUS_2D_ICE_VIEW_PRIORITY",
+          "overlay INFO_CHART_FLASHER_LAYER over CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY"},
+         {"overlay INFO_CHART_2D_LAYER over CHART_PLUS_2D_VIEW_PRIORITY"}},
+    };
+    for (const Case& c : cases) {
+        s_bInIceMode = c.ice;
+        const U32 transducer = c.transducer;
+        m_capture->run([transducer] { T_NAV_vEnableSonarDisplays(TRUE, transducer); });
+        for (const char* o : c.overlays) EXPECT_TRUE(has(o)) << c.ice << " " << c.transducer << ": " << o;
+        for (const char* a : c.absent) EXPECT_EQ(count(a), 0u) << c.ice << " " << c.transducer << ": " << a;
+        m_capture->run([] { T_NAV_vEnableSonarDisplays(FALSE, 0); });
+    }
+    s_bInIceMode = FALSE;
+    EXPECT_FALSE(T_NAV_bGPSDetected());
+}
+
 TEST_F(NavRegister, IceModeSonarViewsIncludeTheFlasher) {
     s_bInIceMode = TRUE;
     H_DATABASE_bUpdateValueBoolean(FCC("SSEN"), TRUE, P_NORMAL);
