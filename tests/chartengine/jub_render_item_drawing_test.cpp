@@ -11,6 +11,7 @@
 #include "chartengine/query/jub_settings.h"
 #include "chartengine/query/jub_view_options.h"
 #include "chartengine/render/jub_frame.h"
+#include "chartengine/render/jub_image_blend.h"
 #include "chartengine/render/jub_render_assets.h"
 #include "chartengine/render/jub_render_item.h"
 #include "chartengine/render/jub_text_utils.h"
@@ -253,6 +254,95 @@ TEST(RenderItemDrawing, WithinAPassEachItemDrawsItsOwnIcon) {
             JubRenderItem i = item(icons[k]);
             EXPECT_EQ(d.draw(i, 64, 64), alone[k]) << k;
         }
+}
+
+// An icon drawn alone into a 16-bit frame is blended where it would be with the painter moved to
+// its placement (the rounding of half pixels, icons partly off the frame, a painter that moves what
+// it draws), and leaves the painter as it found it; an item whose chart has gone draws no icon, even
+// in a pass that looked its icon up before.
+TEST(RenderItemDrawing, IconsDrawnAloneLandWhereThePlacedPainterPutsThem) {
+    presentation_test::Opened o = presentation_test::open(presentation_test::themed().path);
+    if (!presentation_test::themed().chart.sheetsDrawn) GTEST_SKIP() << "python3-pil did not draw the sheets";
+    Drawing d(o.p);
+    const auto& theme = presentation_test::theme("_USA");
+    int icon = 0;
+    while (icon < (int)theme.icons.size() && (theme.icons[icon].width == 0 || theme.icons[icon].height == 0))
+        icon++;
+    ASSERT_LT(icon, (int)theme.icons.size());
+    const QUuid uuid = presentation_test::uuidOf(theme.uuid);
+    const JubQImagePtr sheet = o.p->GetIconImage(o.file->GetFileSource(), uuid, icon);
+    const TextureInfoStruct cell = o.p->GetIcon(o.file->GetFileSource(), uuid, icon);
+    ASSERT_TRUE(sheet && !sheet->isNull());
+    const auto item = [&](QPointF at, const QSharedPointer<JubFile>& file) {
+        JubRenderItem i;
+        i.m_jubFile = file;
+        i.m_hasIcon = true;
+        i.m_textureMapUuid = uuid;
+        i.m_iconIndex = icon;
+        i.AddRenderPosition(JubRenderPosition({at.x() / 64, at.y() / 64}, 0.0f));
+        return i;
+    };
+    const struct {
+        const char* what;
+        QPointF at;
+        QPointF moved;  // the painter's own translation
+    } cases[] = {
+        {"whole pixels", {20, 30}, {}},
+        {"half pixels round up", {20.5, 30.5}, {}},
+        {"below half rounds down", {20.49, 30.25}, {}},
+        {"partly beyond the left and top", {1, 1.5}, {}},
+        {"partly beyond the right and bottom", {63.5, 62}, {}},
+        {"painter moved by a fraction", {20.25, 30.75}, {0.375, -0.5}},
+    };
+    const JubRenderItemPass pass;
+    for (const auto& c : cases) {
+        for (int round = 0; round < 2; round++) {
+            SCOPED_TRACE(std::string(c.what) + (round ? ", looked up in the pass" : ""));
+            QImage frame(64, 64, QImage::Format_RGB16), expected(64, 64, QImage::Format_RGB16);
+            frame.fill(QColor(20, 40, 200));
+            expected.fill(QColor(20, 40, 200));
+            {
+                QPainter painter(&expected);
+                painter.translate(c.moved);
+                painter.translate(c.at);
+                JubDrawImage(painter, QPointF(cell.DeltaX, cell.DeltaY), *sheet);
+            }
+            QPainter painter(&frame);
+            painter.translate(c.moved);
+            const QPen pen = painter.pen();
+            const QFont font = painter.font();
+            const QTransform before = painter.worldTransform();
+            JubRenderItem i = item(c.at, o.file);
+            i.Render(painter, QTransform::fromScale(64, 64), o.p, d.assets, 14, 0, {});
+            EXPECT_EQ(painter.worldTransform(), before);
+            EXPECT_EQ(painter.pen(), pen);
+            EXPECT_EQ(painter.font(), font);
+            painter.end();
+            EXPECT_TRUE(frame == expected);
+            QImage background(64, 64, QImage::Format_RGB16);
+            background.fill(QColor(20, 40, 200));
+            EXPECT_TRUE(expected != background);
+        }
+    }
+    // The chart gone: its look in the pass is not used.
+    QSharedPointer<JubFile> gone = presentation_test::open(presentation_test::themed().path).file;
+    JubRenderItem shown = item({32, 32}, gone);
+    QImage frame(64, 64, QImage::Format_RGB16), blank(64, 64, QImage::Format_RGB16);
+    frame.fill(Qt::white);
+    blank.fill(Qt::white);
+    {
+        QPainter painter(&frame);
+        shown.Render(painter, QTransform::fromScale(64, 64), o.p, d.assets, 14, 0, {});
+    }
+    ASSERT_TRUE(frame != blank);
+    frame.fill(Qt::white);
+    JubRenderItem orphan = item({32, 32}, gone);
+    gone.reset();
+    {
+        QPainter painter(&frame);
+        orphan.Render(painter, QTransform::fromScale(64, 64), o.p, d.assets, 14, 0, {});
+    }
+    EXPECT_TRUE(frame == blank);
 }
 
 TEST(RenderItemDrawing, SoundingDigitsByUnitAndDepth) {

@@ -206,6 +206,12 @@ void JubRenderItem::SetText(const QString& text) {
     m_hasText = !m_text.isEmpty();
 }
 
+// A label handed over is trimmed where it is: most need no trimming and keep their text as it came.
+void JubRenderItem::SetText(QString&& text) {
+    m_text = std::move(text).trimmed();
+    m_hasText = !m_text.isEmpty();
+}
+
 QString JubRenderItem::GetText(const QSharedPointer<JubPresentation>& presentation) const {
     if (m_textStyleIndex >= 0 && presentation && presentation->TextDefinitionTable() &&
         m_textStyleIndex < presentation->GetTextDefinitionCount())
@@ -214,8 +220,8 @@ QString JubRenderItem::GetText(const QSharedPointer<JubPresentation>& presentati
     return QString();
 }
 
-void JubRenderItem::SetTextLocation(const QString& text, QFontMetricsPtr fontMetrics,
-                                    JubTextDefinitionStruct textDefinition) {
+void JubRenderItem::SetTextLocation(const QString& text, const QFontMetricsPtr& fontMetrics,
+                                    const JubTextDefinitionStruct& textDefinition) {
     // Laid out once per text and metrics: every new frame brings new copies of the same labels.
     const JubTextBox box = JubTextBoxCache::StyleText(text, fontMetrics, textDefinition);
     m_textRectangle = box.rectangle;

@@ -344,10 +344,11 @@ public:
 
     // Trimmed; an empty result clears the text.
     void SetText(const QString& text);
+    void SetText(QString&& text);
     // Upper-cased by its text definition; else the own-style text; else empty.
     QString GetText(const QSharedPointer<JubPresentation>& presentation) const;
-    void SetTextLocation(const QString& text, QFontMetricsPtr fontMetrics,
-                         JubTextDefinitionStruct textDefinition);
+    void SetTextLocation(const QString& text, const QFontMetricsPtr& fontMetrics,
+                         const JubTextDefinitionStruct& textDefinition);
     void SetDepth(const JubDepth& depth) {
         m_jubDepth = depth;
         m_hasDepth = true;

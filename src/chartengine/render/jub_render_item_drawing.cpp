@@ -33,7 +33,7 @@ JubRenderItemRenderHook s_hook;
 // The icons looked up in the thread's pass (0: none), by index and texture map.
 struct IconLook {
     quint64 pass = 0;
-    const JubFile* file = nullptr;
+    QWeakPointer<JubFile> file;
     QUuid uuid;
     int index = -1;
     JubQImagePtr image;
@@ -186,19 +186,26 @@ const QPenPtr& outlinePenOf(JubRenderAssets& assets, Int32 index) {
     return pen;
 }
 
-// The icon image and cell of a texture map's index in the file's presentation; within a pass from
-// the thread's table.
-void iconOf(JubFile& file, const QUuid& uuid, int index, JubQImagePtr& image, TextureInfoStruct& cell) {
+// The icon image and cell of a texture map's index in the presentation of the item's chart;
+// false when the chart has gone. Within a pass from the thread's table, the chart found alive
+// without a strong reference to it: taking one for every item drawn was two atomic operations
+// each, and the table's own image is what is drawn.
+bool iconOf(const QWeakPointer<JubFile>& chart, const QUuid& uuid, int index, JubQImagePtr& image,
+            TextureInfoStruct& cell) {
     IconLook* look = s_pass ? &s_icons[(size_t)(index ^ qHash(uuid)) % s_icons.size()] : nullptr;
-    if (look && look->pass == s_pass && look->file == &file && look->index == index && look->uuid == uuid) {
+    if (look && look->pass == s_pass && look->file == chart && look->index == index && look->uuid == uuid &&
+        !chart.isNull()) {
         image = look->image;
         cell = look->cell;
-        return;
+        return true;
     }
-    const JubPresentationPtr& icons = file.GetPresentation();
-    image = icons->GetIconImage(file.GetFileSource(), uuid, index);
-    cell = icons->GetIcon(file.GetFileSource(), uuid, index);
-    if (look) *look = IconLook{s_pass, &file, uuid, index, image, cell};
+    const QSharedPointer<JubFile> file = chart.toStrongRef();
+    if (!file) return false;
+    const JubPresentationPtr& icons = file->GetPresentation();
+    image = icons->GetIconImage(file->GetFileSource(), uuid, index);
+    cell = icons->GetIcon(file->GetFileSource(), uuid, index);
+    if (look) *look = IconLook{s_pass, chart, uuid, index, image, cell};
+    return true;
 }
 
 }  // namespace
@@ -247,12 +254,8 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
             drawIcon = cell.Width != 0 || cell.Height != 0;
         }
     }
-    if (m_hasIcon) {
-        if (const QSharedPointer<JubFile> file = m_jubFile.toStrongRef()) {
-            iconOf(*file, m_textureMapUuid, m_iconIndex, iconImage, cell);
-            drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
-        }
-    }
+    if (m_hasIcon && iconOf(m_jubFile, m_textureMapUuid, m_iconIndex, iconImage, cell))
+        drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
     const bool drawImage = m_renderImageInfo && m_renderImageInfo->hasImage();
 
     // Text style; a missing or unknown style passes the level test and is not angled. The pens
@@ -281,9 +284,13 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
         textPen = &settings->getHazardTextPen();
         outlinePen = &settings->getHazardTextOutlinePen();
     }
-    QString text;
+    // The text drawn, held by the item (or its text info) for the whole call: no copy of it is made
+    // unless its style shows it in capitals.
+    static const QString noText;
+    const QString* shownText = &noText;
+    QString capitals;
     if (m_hasEncText) {
-        text = m_renderTextInfo->text();
+        shownText = &m_renderTextInfo->text();
         textPen = &m_renderTextInfo->fontPen();
         outlinePen = &m_renderTextInfo->outlinePen();
         sharedFont = &m_renderTextInfo->font();
@@ -303,7 +310,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     bool drawText = false;
     if (m_hasEncText && metrics) {
         m_textRectangle =
-            JubTextUtils::boundingRect(*font, painter.device(), Qt::AlignLeft | Qt::AlignBottom, text);
+            JubTextUtils::boundingRect(*font, painter.device(), Qt::AlignLeft | Qt::AlignBottom, *shownText);
         m_textLocationSet = true;
         // The anchor needs only the text's width, which the alignment does not change.
         m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, metrics);
@@ -311,10 +318,15 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     }
     if (m_hasText && levelPassed && hasDefinition && metrics && *textPen) {
         // GetText, from the definition at hand.
-        text = definition.UpperCase ? m_text.toUpper() : m_text;
+        shownText = &m_text;
+        if (definition.UpperCase) {
+            capitals = m_text.toUpper();
+            shownText = &capitals;
+        }
         drawText = true;
-        if (!m_textLocationSet) SetTextLocation(text, metrics, definition);
+        if (!m_textLocationSet) SetTextLocation(*shownText, metrics, definition);
     }
+    const QString& text = *shownText;
     const bool drawDepth = m_hasDepth && levelPassed;
     // Drawn without a transform, an item of nothing but an icon and a label paints nothing where
     // both lie wholly beyond the device: such a placement takes its label's place and is not painted.
@@ -327,6 +339,11 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     const QRectF shown = !cullable ? QRectF()
                          : image   ? QRectF(0, 0, image->width(), image->height()).adjusted(-16, -16, 16, 16)
                                  : QRectF(0, 0, device->width(), device->height()).adjusted(-16, -16, 16, 16);
+    // On a painter that places what it draws as it is, an unturned icon drawn alone is blended at
+    // its point: moving the painter there and back, and keeping its pen and font to put back, cost
+    // more than the blend of most icons. The blend reads the same position either way.
+    const bool placedAsIs = drawIcon && !drawImage && !svgFallback && !(m_tideStationId >= 0 && presentation) &&
+                            painter.deviceTransform().isIdentity();
 
     // What a placement at pt turned by r paints of its icon and label, in device pixels.
     const auto paintedBox = [&](QPointF pt, double r, bool icon, const TextureInfoStruct& iconCell,
@@ -396,6 +413,9 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
         }
 
         if (cullable && !paintedBox(pt, r, iconHere, cell, textHere).intersects(shown)) continue;
+        if (placedAsIs && iconHere && !textHere && !drawDepth && r == 0 &&
+            JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY), *iconImage))
+            continue;
 
         PlacementGuard guard(painter, m_tideStationId >= 0 && presentation);
         painter.translate(pt);

@@ -156,6 +156,8 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
     const JubFeature* lastFeature = nullptr;
     byte lastType = 0;
     bool lastMakes = true;
+    // Only lines label contours: a tile without any needs no contour grid.
+    bool lines = false;
     for (size_t i = 0; i < objects.size(); i++) {
         const JubVectorObject& o = objects[i];
         if (o.geometry()) {
@@ -167,18 +169,23 @@ JubRenderItemVectorPtr JubVectorTile::createRenderItems(const std::vector<JubVec
                 lastType = type;
             }
             candidate[i] = lastMakes;
+            lines = lines || (lastMakes && (type == JubGeometryType_Line || type == JubGeometryType_VirtualLine));
+        } else {
+            lines = true;
         }
         candidates += candidate[i];
     }
     items->reserve(candidates);
-    // Default settings make their pens: only a tile without settings of its own makes them.
-    std::optional<JubSettings> defaults;
-    if (!m_jubSettings) defaults.emplace();
-    const JubSettings& settings = m_jubSettings ? *m_jubSettings : *defaults;
-    m_contourLabel =
-        JubContourLabel(settings.contourGridSize(), settings.contourGridDeadspace(),
-                        settings.contourChainsPerFeature(), settings.contourLabelsPerChain(),
-                        settings.contourDistanceBetween(), m_isLeaf ? settings.contourOverzoomLevels() : 0);
+    if (lines) {
+        // Default settings make their pens: only a tile without settings of its own makes them.
+        std::optional<JubSettings> defaults;
+        if (!m_jubSettings) defaults.emplace();
+        const JubSettings& settings = m_jubSettings ? *m_jubSettings : *defaults;
+        m_contourLabel = JubContourLabel(settings.contourGridSize(), settings.contourGridDeadspace(),
+                                         settings.contourChainsPerFeature(), settings.contourLabelsPerChain(),
+                                         settings.contourDistanceBetween(),
+                                         m_isLeaf ? settings.contourOverzoomLevels() : 0);
+    }
     const QSharedPointer<JubViewOptions> view = viewOptions(m_renderAssets);
     if (!view) return items;
     const JubContextPtr context = JubContextIfComplete(
