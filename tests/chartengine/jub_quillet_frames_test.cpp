@@ -222,6 +222,95 @@ TEST(QuilletFramesTest, APanDrawsWhatARenderFromNothingDraws) {
     }
 }
 
+// Turned, a pan to and fro over tiles drawn before draws of its canvas only what comes into view, the
+// rest kept from the picture before: every pixel is still that of a render from nothing.
+TEST(QuilletFramesTest, ATurnedPanToAndFroDrawsWhatARenderFromNothingDraws) {
+    Engine engine({"frames", "enctiles"});
+    const struct {
+        double lat, lon, mpp, rotation;
+        int w, h;
+    } views[] = {
+        {20.5, 33.3, 4000, 33, 1024, 768},
+        {49.6391771965, -3.9990234375, 12, 33, 1024, 768},  // the harbour's S-52 areas and lines
+        {20.5, 33.3, 4000, -71, 800, 480},
+    };
+    const struct {
+        double east, south;
+    } moves[] = {{40, 0}, {-40, 0}, {23, 17}, {-23, -17}};
+    for (const auto& v : views) {
+        const double perDegreeEast = 111319.49 * std::cos(v.lat * M_PI / 180) / v.mpp;
+        const double perDegreeSouth = 111319.49 / v.mpp;
+        double lat = v.lat, lon = v.lon;
+        JubCapi().m_renderStateMap.clear();
+        engine.panTo(lat, lon, v.mpp, v.rotation, v.w, v.h);
+        // The first round draws the tiles that come into view; the next ones find them drawn. The
+        // renders from nothing come after the pan: each turned render keeps its own picture.
+        struct Panned {
+            double lat, lon, mpp;
+            std::vector<uint16_t> frame;
+        };
+        std::vector<Panned> pan;
+        for (int round = 0; round < 3; round++)
+            for (const auto& m : moves) {
+                lat -= m.south / perDegreeSouth;
+                lon += m.east / perDegreeEast;
+                const double mpp = v.mpp * WebMercator::MetersPerMercatorMeter(lat) /
+                                   WebMercator::MetersPerMercatorMeter(v.lat);
+                pan.push_back({lat, lon, mpp, engine.panTo(lat, lon, mpp, v.rotation, v.w, v.h)});
+            }
+        for (size_t step = 0; step < pan.size(); step++) {
+            const Panned& p = pan[step];
+            const std::vector<uint16_t> fresh = engine.show(p.lat, p.lon, p.mpp, v.rotation, v.w, v.h, 1);
+            size_t differ = 0;
+            for (size_t i = 0; i < fresh.size(); i++) differ += p.frame[i] != fresh[i];
+            EXPECT_EQ(differ, 0u) << v.mpp << " m, " << v.rotation << " degrees, move " << step;
+        }
+    }
+}
+
+// Turned, a render after a setting changed what the tiles draw takes nothing of the picture before
+// where the same tiles lie in the same places: unmoved, or moved by whole pixels, every pixel is
+// that of a render of the new settings from nothing.
+TEST(QuilletFramesTest, ATurnedRenderAfterTheSettingsChangedDrawsWhatARenderFromNothingDraws) {
+    Engine engine({"frames", "enctiles"});
+    const struct {
+        double lat, lon, mpp;
+        int w, h;
+    } views[] = {
+        {49.6391771965, -3.9990234375, 12, 1024, 768},  // the harbour's depth areas
+        {20.5, 33.3, 4000, 800, 480},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> set, reset;
+    } changes[] = {
+        {"a safety depth", [] { vSetSafeDepth(6); }, [] { vSetSafeDepth(0); }},
+        {"spot soundings off", [] { vSetDisplaySpotSoundings(0); }, [] { vSetDisplaySpotSoundings(1); }},
+        {"contour lines off", [] { vSetContourLines(0); }, [] { vSetContourLines(1); }},
+    };
+    int changed = 0;
+    for (const auto& v : views)
+        for (const auto& c : changes)
+            for (const double east : {0.0, 40.0}) {
+                const std::string what = std::to_string(v.mpp) + " m, " + c.what + ", moved " + std::to_string(east);
+                const double lon = v.lon + east * v.mpp / (111319.49 * std::cos(v.lat * M_PI / 180));
+                engine.open();
+                const std::vector<uint16_t> before = engine.show(v.lat, lon, v.mpp, 33, v.w, v.h, 1);
+                engine.panTo(v.lat, v.lon, v.mpp, 33, v.w, v.h);
+                c.set();
+                const std::vector<uint16_t> after = engine.panTo(v.lat, lon, v.mpp, 33, v.w, v.h);
+                const std::vector<uint16_t> fresh = engine.show(v.lat, lon, v.mpp, 33, v.w, v.h, 1);
+                c.reset();
+                if (fresh == before) continue;  // nothing of this chart changed
+                changed++;
+                size_t differ = 0;
+                for (size_t i = 0; i < fresh.size(); i++) differ += after[i] != fresh[i];
+                EXPECT_EQ(differ, 0u) << what;
+            }
+    EXPECT_GT(changed, 0);
+    engine.open();
+}
+
 // A pan as the chart task makes it, a render a quarter of a second after the last: each picture
 // it calls complete on the way (fast, its tiles chosen for where the view is heading) shows every
 // tile of the view itself, as a render of the same view from nothing does.

@@ -213,8 +213,9 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     s.m_s32OverrideLevel = overrideLevel;
 
     frame->SetImage(image);
-    // Turned views draw their tiles north up and turn the picture once.
-    JubTileCanvas canvas(painter, *view, frame->backgroundValue(QImage::Format_RGB16));
+    // Turned views draw their tiles north up and turn the picture once; the callback draws nothing
+    // on the canvas but tiles.
+    JubTileCanvas canvas(painter, *view, frame->backgroundValue(QImage::Format_RGB16), true);
     const QSharedPointer<TileRenderCallback> callback(new TileRenderCallback);
     callback->m_frame = frame.data();
     callback->m_view = &canvas.view();

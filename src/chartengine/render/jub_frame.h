@@ -198,7 +198,10 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
 // painter must outlive the canvas.
 class JubTileCanvas {
 public:
-    JubTileCanvas(QPainter& framePainter, JubView& view, uint background565);
+    // tilesOnly: nothing but JubFrame::DrawTileImage draws with painter(); the tiles are then held
+    // until Finish, which draws of them only what the turn needs, and tells from them where the
+    // kept picture holds.
+    JubTileCanvas(QPainter& framePainter, JubView& view, uint background565, bool tilesOnly = false);
     ~JubTileCanvas();
     JubTileCanvas(const JubTileCanvas&) = delete;
     JubTileCanvas& operator=(const JubTileCanvas&) = delete;
@@ -221,11 +224,20 @@ private:
     QTransform canvasToFrame() const;
     bool scrolledBy(const QPoint& from, QPoint& shift) const;
     QPoint anchor() const;
-    bool sameUnder(const QRect& reused, const QTransform& frameToCanvas) const;
-    void keepTurned(const QImage& frame, const QPoint& from);
+    // Looking at the pixels too where what was drawn does not tell.
+    bool sameUnder(const QRect& reused, const QTransform& frameToCanvas, bool look) const;
+    // Draws what was held onto the canvas: all of it, or only within rects (false, and nothing
+    // drawn, when something other than a plain copy lies within them).
+    void drawAll();
+    bool drawWithin(const std::vector<QRect>& rects);
+    void keepTurned(const QImage& frame, const QPoint& from, bool whole);
+
+    // Turned, what the canvas's painter copies onto it.
+    struct Copies;
 
     QPainter& m_framePainter;
     JubView& m_view;
+    QScopedPointer<Copies> m_copies;
     QScopedPointer<JubView> m_northUp;
     QImage m_canvas;
     QScopedPointer<QPainter> m_painter;

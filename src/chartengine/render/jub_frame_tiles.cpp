@@ -244,6 +244,78 @@ JubTilePtr JubFrame::DrawTile(QPainter& painter, JubView& view, JubViewOptionsPt
     return rendered;
 }
 
+namespace {
+
+// A tile image drawn onto a turned frame's canvas, held until the canvas's Finish draws it with the
+// same call: of what the turn takes from the canvas, a pan draws only what comes into view. In the
+// canvas's place on the pixel grid, a plain copy gives the grid pixels [left, right) x [top, bottom)
+// the image's pixel at the grid pixel less (dx, dy); another drawing (scaled or turned) lies
+// somewhere within the bounds.
+struct CanvasCopy {
+    enum Form { Whole, At, Part } form;
+    QImage image;  // shares the pixels: its cache key stays while they do
+    QRectF target, source;
+    QTransform transform;
+    qint64 key;
+    Int64 left, top, right, bottom;
+    Int64 dx, dy;
+    bool copy;
+
+    static void draw(QPainter& painter, Form form, const QImage& image, const QRectF& target,
+                     const QRectF& source) {
+        switch (form) {
+        case Whole:
+            painter.drawImage(target, image);
+            break;
+        case At:
+            painter.drawImage(target.topLeft(), image, source);
+            break;
+        case Part:
+            painter.drawImage(target, image, source);
+            break;
+        }
+    }
+    void draw(QPainter& painter) const {
+        painter.setWorldTransform(transform);
+        draw(painter, form, image, target, source);
+    }
+};
+
+// The canvas whose painter's drawing is held, one a thread at a time.
+struct CanvasCopies {
+    const QPainter* painter = nullptr;
+    Int64 originX = 0, originY = 0;
+    std::vector<CanvasCopy>* copies = nullptr;
+};
+thread_local CanvasCopies s_canvasCopies;
+
+// Draws source of image into target (Whole: all of it; At: at target's corner), or holds the drawing
+// for the canvas the painter draws on.
+void drawOrHold(QPainter& painter, const QImage& image, CanvasCopy::Form form, const QRectF& target,
+                const QRectF& source) {
+    const CanvasCopies& held = s_canvasCopies;
+    if (!held.copies || held.painter != &painter) {
+        CanvasCopy::draw(painter, form, image, target, source);
+        return;
+    }
+    const QRectF from = form == CanvasCopy::Whole ? QRectF(image.rect()) : source;
+    const QRectF to = form == CanvasCopy::At ? QRectF(target.topLeft(), from.size()) : target;
+    const auto whole = [](double v) { return v == std::floor(v) && std::fabs(v) < 1e9; };
+    const bool copy = whole(to.left()) && whole(to.top()) && whole(from.left()) && whole(from.top()) &&
+                      whole(from.width()) && whole(from.height()) && to.size() == from.size() &&
+                      painter.worldTransform().isIdentity() && !painter.hasClipping() &&
+                      image.format() == QImage::Format_RGB16 && QRectF(image.rect()).contains(from);
+    const QRect bounds =
+        copy ? to.toRect() : painter.worldTransform().mapRect(to).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const Int64 left = held.originX + bounds.left(), top = held.originY + bounds.top();
+    held.copies->push_back(CanvasCopy{form, image, target, source, painter.worldTransform(), image.cacheKey(),
+                                      left, top, left + bounds.width(), top + bounds.height(),
+                                      copy ? left - (Int64)from.left() : 0, copy ? top - (Int64)from.top() : 0,
+                                      copy});
+}
+
+}  // namespace
+
 void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& tileId,
                              const JubTileId& renderedTileId, const QImage& image, const QRect& part) {
     const int up = tileId.GetLevel() - renderedTileId.GetLevel();
@@ -263,17 +335,19 @@ void JubFrame::DrawTileImage(QPainter& painter, JubView& view, const JubTileId& 
             painter.setWorldTransform(QTransform());
             const QRectF square = view.GridTileToFrame(drawn).mapRect(QRectF(0, 0, 1, 1));
             if (part.isNull())
-                painter.drawImage(square, image);
+                drawOrHold(painter, image, CanvasCopy::Whole, square, QRectF());
             else if (up == 0 && square.size() == QSizeF(image.size()))
-                painter.drawImage(square.topLeft() + QPointF(part.topLeft()), image, QRectF(part));
+                drawOrHold(painter, image, CanvasCopy::At,
+                           QRectF(square.topLeft() + QPointF(part.topLeft()), QSizeF()), QRectF(part));
             else
-                painter.drawImage(view.GridTileToFrame(drawn).mapRect(unit), image, QRectF(part));
+                drawOrHold(painter, image, CanvasCopy::Part, view.GridTileToFrame(drawn).mapRect(unit),
+                           QRectF(part));
         } else {
             // Half a pixel over each edge: neighbours overlap where rounding would part them.
             const double margin = 0.5 / std::max(1.0, view.GetFrameTileSize(drawn).width());
             painter.setWorldTransform(view.QPainterTileToFrame(drawn));
-            painter.drawImage(unit.adjusted(-margin, -margin, margin, margin), image,
-                              part.isNull() ? QRectF(image.rect()) : QRectF(part));
+            drawOrHold(painter, image, CanvasCopy::Part, unit.adjusted(-margin, -margin, margin, margin),
+                       part.isNull() ? QRectF(image.rect()) : QRectF(part));
         }
     }
     painter.restore();
@@ -293,6 +367,11 @@ struct CanvasStore {
     Int64 keptX = 0, keptY = 0;  // the kept canvas's place on the pixel grid
     QPoint keptAnchor;           // the frame pixel its turn stepped from
     bool valid = false;
+    // What was drawn on the kept canvas, when all of it was noted, and its background.
+    std::vector<CanvasCopy> keptCopies;
+    bool keptCopiesKnown = false;
+    uint keptBackground = 0;
+    bool keptWhole = false;  // the kept canvas drawn throughout, not only where a pan's turn needed it
 };
 
 CanvasStore& canvasStore() {
@@ -307,7 +386,22 @@ void copyPixels(const QImage& from, QImage& to) {
 
 }  // namespace
 
-JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint background565)
+// The copies drawn on a turned canvas: where two canvases copied the same image to the same grid
+// pixels, they hold the same there without a look at either.
+struct JubTileCanvas::Copies {
+    std::vector<CanvasCopy> drawn;
+    uint background = 0;
+    CanvasCopies outer;  // the canvas noted before this one
+    bool noting = false;
+
+    void stop() {
+        if (!noting) return;
+        s_canvasCopies = outer;
+        noting = false;
+    }
+};
+
+JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint background565, bool tilesOnly)
     : m_framePainter(framePainter), m_view(view) {
     if (view.NorthUp()) return;
     // What the painter's device shows of the frame (a frame image may be smaller than the view's
@@ -336,18 +430,29 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
     m_originX = m_northUp->GridOriginX(), m_originY = m_northUp->GridOriginY();
     // The last canvas of this thread when it has the size: a pan keeps its size from frame to frame.
     QImage& spare = canvasStore().spare;
-    if (spare.size() == QSize(width, height) && spare.format() == QImage::Format_RGB16)
+    // Holding the tiles, its background goes on in Finish, where the turn needs it; a new image has
+    // it throughout, so that no pixel of it is left unwritten.
+    const bool spared = spare.size() == QSize(width, height) && spare.format() == QImage::Format_RGB16;
+    if (spared)
         m_canvas.swap(spare);
     else
         m_canvas = QImage(width, height, QImage::Format_RGB16);
-    m_canvas.fill(background565);
+    if (!tilesOnly || !spared) m_canvas.fill(background565);
     m_painter.reset(new QPainter(&m_canvas));
+    if (tilesOnly) {
+        m_copies.reset(new Copies);
+        m_copies->background = background565;
+        m_copies->outer = s_canvasCopies;
+        m_copies->noting = true;
+        s_canvasCopies = CanvasCopies{m_painter.data(), m_originX, m_originY, &m_copies->drawn};
+    }
     m_toFrame = canvasToFrame();
     // The frame's pixels and two more each side (those the smoothing reaches) on the canvas.
     m_shown = m_toFrame.inverted().map(QPolygonF(QRectF(-2, -2, shownW + 4, shownH + 4)));
 }
 
 JubTileCanvas::~JubTileCanvas() {
+    if (m_copies) m_copies->stop();
     m_painter.reset();
     if (!m_canvas.isNull()) canvasStore().spare.swap(m_canvas);
 }
@@ -371,7 +476,10 @@ QTransform JubTileCanvas::canvasToFrame() const {
 }
 
 void JubTileCanvas::ForgetKept() {
-    canvasStore().valid = false;
+    CanvasStore& store = canvasStore();
+    store.valid = false;
+    store.keptCopies.clear();
+    store.keptCopiesKnown = false;
 }
 
 // A frame pixel at a place in the world that is the same for every frame within 1024 pixels of it
@@ -426,9 +534,40 @@ static bool convexSpan(const QPolygonF& convex, double top, double bottom, doubl
     return left <= right;
 }
 
+namespace {
+
+// A copy's pixels in one grid row, between two grid columns.
+struct RowCopy {
+    Int64 from, to;  // [from, to)
+    qint64 key;      // the image's
+    Int64 dx, dy;
+    bool operator==(const RowCopy& o) const {
+        return from == o.from && to == o.to && key == o.key && dx == o.dx && dy == o.dy;
+    }
+};
+
+// The copies that draw grid row y between the columns [left, right), in order, into row; false
+// when one of them is not a plain copy or two of them meet there, which a look at the pixels must
+// settle.
+bool rowCopies(const std::vector<CanvasCopy>& copies, Int64 y, Int64 left, Int64 right, std::vector<RowCopy>& row) {
+    row.clear();
+    for (const CanvasCopy& c : copies) {
+        if (c.top > y || c.bottom <= y || c.left >= right || c.right <= left) continue;
+        if (!c.copy) return false;
+        row.push_back(RowCopy{std::max(c.left, left), std::min(c.right, right), c.key, c.dx, c.dy});
+    }
+    std::sort(row.begin(), row.end(), [](const RowCopy& a, const RowCopy& b) { return a.from < b.from; });
+    for (size_t i = 1; i < row.size(); i++)
+        if (row[i].from < row[i - 1].to) return false;
+    return true;
+}
+
+}  // namespace
+
 // Whether this canvas holds every texel that the frame's pixels in reused smooth (all of them inside
-// it) where the kept canvas held them, the same.
-bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanvas) const {
+// it) where the kept canvas held them, the same. A row whose texels both canvases took from the
+// same copies of the same images, over the same background, is the same without a look.
+bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanvas, bool look) const {
     const CanvasStore& store = canvasStore();
     const QImage& kept = store.kept;
     if (kept.format() != m_canvas.format() || kept.isNull() || reused.isEmpty()) return false;
@@ -445,12 +584,22 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
     const int cw = m_canvas.width(), ch = m_canvas.height();
     const int top = (int)std::floor(box.top() - kSlack), bottom = (int)std::floor(box.bottom() + kSlack) + 1;
     if (top < 0 || bottom >= ch || top + oy < 0 || bottom + oy >= kept.height()) return false;
+    const bool noted =
+        m_copies && store.keptCopiesKnown && store.keptBackground == m_copies->background;
+    std::vector<RowCopy> now, before;
     for (int y = top; y <= bottom; y++) {
         // The samples whose texels reach into row y: those in it and in the row above it.
         double left, right;
         if (!convexSpan(samples, y - 1 - kSlack, y + 1 + kSlack, left, right)) continue;
         const int x0 = (int)std::floor(left - kSlack), x1 = (int)std::floor(right + kSlack) + 2;
         if (x0 < 0 || x1 > cw || x0 + ox < 0 || x1 + ox > kept.width()) return false;
+        if (noted) {
+            const Int64 gy = m_originY + y, gx0 = m_originX + x0, gx1 = m_originX + x1;
+            if (rowCopies(m_copies->drawn, gy, gx0, gx1, now) &&
+                rowCopies(store.keptCopies, gy, gx0, gx1, before) && now == before)
+                continue;
+        }
+        if (!look || !store.keptWhole) return false;
         if (memcmp(m_canvas.constScanLine(y) + 2 * x0, kept.constScanLine((int)(y + oy)) + 2 * (x0 + ox),
                    2 * (size_t)(x1 - x0)) != 0)
             return false;
@@ -458,14 +607,74 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
     return true;
 }
 
+// The canvas's texels that the turn reads for the frame's pixels in area, in rectangles of the
+// canvas: a band of a pan's new pixels has a slanted footprint, its bounding box much more.
+static void footprint(const QRect& area, const QTransform& frameToCanvas, const QRect& canvas,
+                      std::vector<QRect>& rects) {
+    constexpr int kChunk = 32;
+    for (int y = area.top(); y <= area.bottom(); y += kChunk)
+        for (int x = area.left(); x <= area.right(); x += kChunk) {
+            const int w = std::min(kChunk, area.right() + 1 - x), h = std::min(kChunk, area.bottom() + 1 - y);
+            // Pixel centres, in texel places; each reads the texels at and after its own, and the
+            // turn's steps wander from the exact places by far less than the texel more each way.
+            const QRectF box =
+                frameToCanvas.map(QPolygonF(QRectF(x + 0.5, y + 0.5, w - 1, h - 1))).boundingRect().translated(-0.5, -0.5);
+            const QRect texels(QPoint((int)std::floor(box.left()) - 1, (int)std::floor(box.top()) - 1),
+                               QPoint((int)std::floor(box.right()) + 2, (int)std::floor(box.bottom()) + 2));
+            const QRect within = texels & canvas;
+            if (!within.isEmpty()) rects.push_back(within);
+        }
+}
+
+void JubTileCanvas::drawAll() {
+    m_canvas.fill(m_copies->background);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const CanvasCopy& c : m_copies->drawn) c.draw(*m_painter);
+}
+
+bool JubTileCanvas::drawWithin(const std::vector<QRect>& rects) {
+    const QRect canvas = m_canvas.rect();
+    const auto inCanvas = [&](const CanvasCopy& c) {
+        return QRect(QPoint((int)std::max<Int64>(c.left - m_originX, -1), (int)std::max<Int64>(c.top - m_originY, -1)),
+                     QPoint((int)std::min<Int64>(c.right - 1 - m_originX, canvas.right() + 1),
+                            (int)std::min<Int64>(c.bottom - 1 - m_originY, canvas.bottom() + 1)));
+    };
+    for (const CanvasCopy& c : m_copies->drawn)
+        if (!c.copy)
+            for (const QRect& r : rects)
+                if (inCanvas(c).intersects(r)) return false;
+    const quint16 background = (quint16)m_copies->background;
+    uchar* const bits = m_canvas.bits();
+    const qsizetype stride = m_canvas.bytesPerLine();
+    for (const QRect& r : rects)
+        for (int y = r.top(); y <= r.bottom(); y++)
+            std::fill_n(reinterpret_cast<quint16*>(bits + y * stride) + r.left(), r.width(), background);
+    // As the painter copies them, one after another: a later copy over an earlier one.
+    for (const CanvasCopy& c : m_copies->drawn) {
+        const QRect bounds = inCanvas(c);
+        const uchar* const from = c.image.constBits();
+        const qsizetype fromStride = c.image.bytesPerLine();
+        for (const QRect& r : rects) {
+            const QRect part = bounds & r;
+            if (part.isEmpty()) continue;
+            const Int64 sx = part.left() + m_originX - c.dx;
+            for (int y = part.top(); y <= part.bottom(); y++)
+                memcpy(bits + y * stride + 2 * part.left(), from + (y + m_originY - c.dy) * fromStride + 2 * sx,
+                       2 * (size_t)part.width());
+        }
+    }
+    return true;
+}
+
 void JubTileCanvas::Finish() {
     if (!m_painter) return;
-    m_painter->end();
+    if (m_copies) m_copies->stop();
     CanvasStore& store = canvasStore();
     // Once over the whole picture, smoothed: thin lines and hatches stay whole.
     auto* frame = dynamic_cast<QImage*>(m_framePainter.device());
     bool invertible = false;
     const QTransform frameToCanvas = m_toFrame.inverted(&invertible);
+    bool drawn = !m_copies;  // what was held is on the canvas
     if (frame && invertible && frame->format() == QImage::Format_RGB16 &&
         m_framePainter.transform().isIdentity() && !m_framePainter.hasClipping()) {
         const QPoint from = anchor();
@@ -473,28 +682,44 @@ void JubTileCanvas::Finish() {
         QRect reused;
         if (store.turned.size() == frame->size() && scrolledBy(from, shift))
             reused = frame->rect() & frame->rect().translated(shift);
-        if (!reused.isEmpty() && sameUnder(reused, frameToCanvas)) {
+        // What comes into view: the rows above and below, and each side of the rows between.
+        const int w = frame->width(), h = frame->height();
+        const QRect fresh[] = {
+            QRect(0, 0, w, reused.top()), QRect(0, reused.bottom() + 1, w, h - reused.bottom() - 1),
+            QRect(0, reused.top(), reused.left(), reused.height()),
+            QRect(reused.right() + 1, reused.top(), w - reused.right() - 1, reused.height())};
+        // Where what was drawn shows the same as before throughout, only the texels of what comes
+        // into view are drawn.
+        bool within = false;
+        if (m_copies && !reused.isEmpty() && sameUnder(reused, frameToCanvas, false)) {
+            std::vector<QRect> rects;
+            for (const QRect& area : fresh)
+                if (!area.isEmpty()) footprint(area, frameToCanvas, m_canvas.rect(), rects);
+            within = drawWithin(rects);
+        }
+        if (!drawn && !within) drawAll();
+        drawn = true;
+        m_painter->end();
+        if (within || (!reused.isEmpty() && sameUnder(reused, frameToCanvas, true))) {
             const size_t row = 2 * (size_t)reused.width();
             for (int y = reused.top(); y <= reused.bottom(); y++)
                 memcpy(frame->scanLine(y) + 2 * reused.left(),
                        store.turned.constScanLine(y - shift.y()) + 2 * (reused.left() - shift.x()), row);
-            // What came into view: the rows above and below, and each side of the rows between.
-            const int w = frame->width(), h = frame->height();
-            const QRect fresh[] = {
-                QRect(0, 0, w, reused.top()), QRect(0, reused.bottom() + 1, w, h - reused.bottom() - 1),
-                QRect(0, reused.top(), reused.left(), reused.height()),
-                QRect(reused.right() + 1, reused.top(), w - reused.right() - 1, reused.height())};
             JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from);
-            keepTurned(*frame, from);
+            keepTurned(*frame, from, !within);
             return;
         }
         const QRect whole = frame->rect();
         if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas, &whole, 1, from)) {
-            keepTurned(*frame, from);
+            keepTurned(*frame, from, true);
             return;
         }
     }
+    if (!drawn) drawAll();
+    if (m_painter->isActive()) m_painter->end();
     store.valid = false;
+    store.keptCopies.clear();
+    store.keptCopiesKnown = false;
     m_framePainter.save();
     m_framePainter.setWorldTransform(m_toFrame);
     m_framePainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -502,7 +727,7 @@ void JubTileCanvas::Finish() {
     m_framePainter.restore();
 }
 
-void JubTileCanvas::keepTurned(const QImage& frame, const QPoint& from) {
+void JubTileCanvas::keepTurned(const QImage& frame, const QPoint& from, bool whole) {
     CanvasStore& store = canvasStore();
     // This canvas and its turned picture are kept; the canvas kept before becomes the next spare.
     if (store.turned.size() != frame.size() || store.turned.format() != frame.format())
@@ -513,6 +738,15 @@ void JubTileCanvas::keepTurned(const QImage& frame, const QPoint& from) {
     store.kept.swap(m_canvas);
     if (before.size() == store.kept.size()) m_canvas.swap(before);
     store.keptTurn = m_toFrame;
+    store.keptCopiesKnown = m_copies != nullptr;
+    store.keptWhole = whole;
+    if (m_copies) {
+        store.keptCopies.swap(m_copies->drawn);
+        store.keptBackground = m_copies->background;
+        m_copies->drawn.clear();
+    } else {
+        store.keptCopies.clear();
+    }
     store.keptX = m_originX, store.keptY = m_originY;
     store.keptAnchor = from;
     store.valid = true;
