@@ -145,7 +145,7 @@ void BM_VectorTileRender(benchmark::State& state) {
     const QPen pen(Qt::black, 0);
     std::vector<QPolygonF> lines;
     for (const JubVectorObject& o : c.tile->objects())
-        if (const auto* line = dynamic_cast<const JubLineGeometry*>(o.geometry().data()))
+        if (const auto* line = dynamic_cast<const JubLineGeometry*>(o.geometry()))
             for (const JubChain& chain : line->chains()) lines.push_back(QPolygonF(chain.m_points));
     // The geometries draw their chains in tile units, as the lines will.
     JubSetGeometryRenderHook([&](const JubGeometryInterface& g, QPainter& painter, double, int) {

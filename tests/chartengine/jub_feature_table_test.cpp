@@ -328,14 +328,16 @@ TEST_F(FeatureChart, FeaturesOfADefinitionWithoutAttributesAreOne) {
     std::vector<VectorObjectStruct> objects(numbers.size() + 1), kept;
     for (size_t i = 0; i < numbers.size(); i++) objects[i].FeatureId = numbers[i];
     objects.back().FeatureId = withAttributes[0];
-    std::vector<JubFeaturePtr> held;
+    JubHeldFeatures held;
     table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr, &held);
     ASSERT_EQ(held.size(), objects.size());
     for (size_t i = 1; i < numbers.size(); i++) EXPECT_EQ(held[i], held[0]) << i;
+    // The plain feature once for all of its objects, beside the decoded one.
+    EXPECT_EQ(held.features.size(), 2u);
     EXPECT_EQ(held[0]->attributeCount(), 0);
     EXPECT_EQ(table->cachedCount(), 1);
     EXPECT_FALSE(table->getFeature(numbers[0], true));
-    EXPECT_EQ(table->getFeature(withAttributes[0], true), held.back());
+    EXPECT_EQ(table->getFeature(withAttributes[0], true), held[held.size() - 1]);
     kept.clear();
     table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr);
     EXPECT_EQ(table->getFeature(numbers[0], true), held[0]);
@@ -655,7 +657,7 @@ TEST(JubFeatureDefinitionTable, FeaturesHandedOutWithTheObjectsOutliveTheCache) 
     std::vector<VectorObjectStruct> objects(40), kept;
     for (int k = 0; k < 40; k++) objects[k].FeatureId = (k * 37) % 50;  // some twice, some cached before
     table->getFeature(37, false);
-    std::vector<JubFeaturePtr> features;
+    JubHeldFeatures features;
     table->loadFeatureCache(objects.data(), 40, kept, nullptr, &features);
     ASSERT_EQ(kept.size(), 40u);
     ASSERT_EQ(features.size(), 40u);
@@ -725,13 +727,13 @@ TEST(JubFeatureDefinitionTable, LoadsFindEachObjectsFeatureWhereverItsNumberLies
             const JubFeatureTablePtr& table = fresh.table;
             std::vector<VectorObjectStruct> objects(c.numbers.size()), kept;
             for (size_t i = 0; i < objects.size(); i++) objects[i].FeatureId = c.numbers[i];
-            std::vector<JubFeaturePtr> features;
+            JubHeldFeatures features;
             table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr,
                                     held ? &features : nullptr);
             ASSERT_EQ(kept.size(), objects.size()) << c.what;
             for (size_t i = 0; i < kept.size(); i++) {
                 EXPECT_EQ(kept[i].FeatureId, c.numbers[i]) << c.what << " " << i;
-                const JubFeaturePtr f = held ? features.at(i) : table->getFeature(c.numbers[i], true);
+                const JubFeaturePtr f = held ? features[i] : table->getFeature(c.numbers[i], true);
                 ASSERT_TRUE(f) << c.what << " " << i;
                 EXPECT_EQ(f->attribute(0)->toInt(), c.numbers[i]) << c.what << " " << i;
             }
@@ -739,7 +741,7 @@ TEST(JubFeatureDefinitionTable, LoadsFindEachObjectsFeatureWhereverItsNumberLies
             objects.push_back(VectorObjectStruct());
             objects.back().FeatureId = n;
             kept.clear();
-            features.clear();
+            features = JubHeldFeatures();
             EXPECT_EQ(thrownText([&] {
                           table->loadFeatureCache(objects.data(), (int)objects.size(), kept, nullptr,
                                                   held ? &features : nullptr);

@@ -54,8 +54,8 @@ struct Tables {
     }
     // Into a tile's geometries, as a tile loads its objects.
     JubVectorObject make(uint8_t type, int32_t first, uint16_t count, const JubTileGeometriesPtr& into) const {
-        return JubVectorObject({}, record(type, first, count), header(), rings.data(), chains.data(), into, {},
-                               JubVectorObject::ChainDefaults());
+        return JubVectorObject({}, record(type, first, count), header(), rings.data(), chains.data(), *into,
+                               {}, JubVectorObject::ChainDefaults());
     }
     VectorTileHeaderStruct header() const {
         VectorTileHeaderStruct h;
@@ -234,7 +234,7 @@ TEST(VectorObject, TileGeometriesKeepTheirVerticesWhileAnyGeometryIsHeld) {
             JubTileGeometries::Counts room;
             for (const byte type : {JubGeometryType_Line, JubGeometryType_Area, JubGeometryType_Point})
                 room.count(type);
-            const auto geometries = JubTileGeometriesPtr::create(JubVertexTable(t.vertices), room);
+            const auto geometries = JubTileGeometries::create(JubVertexTable(t.vertices), room);
             std::vector<JubVectorObject> objects;
             objects.push_back(t.make(JubGeometryType_Line, 0, 1, geometries));
             objects.push_back(t.make(JubGeometryType_Area, 0, 1, geometries));
@@ -245,7 +245,7 @@ TEST(VectorObject, TileGeometriesKeepTheirVerticesWhileAnyGeometryIsHeld) {
             const auto& area = static_cast<const JubAreaGeometry&>(*objects[1].geometry());
             EXPECT_EQ(area.rings().front().chains().front().m_points.constData(), block + 4) << c.what;
             EXPECT_EQ(objects[2].points().constData(), block + 6) << c.what;
-            held = objects[(size_t)c.held].geometry();
+            held = objects[(size_t)c.held].geometryPtr();
         }
         ASSERT_TRUE(held) << c.what;
         if (c.held == 0) {

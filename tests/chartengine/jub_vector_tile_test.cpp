@@ -344,9 +344,9 @@ TEST(VectorTile, GeometriesOutliveTheirTile) {
     {
         const auto tile = c.load(vectorTilePayload(t));
         ASSERT_EQ(tile->objects().size(), 3u);
-        area = tile->objects()[0].geometry();
-        line = tile->objects()[1].geometry();
-        point = tile->objects()[2].geometry();
+        area = tile->objects()[0].geometryPtr();
+        line = tile->objects()[1].geometryPtr();
+        point = tile->objects()[2].geometryPtr();
     }
     ASSERT_TRUE(area && line && point);
     const QPolygonF ring = static_cast<const JubAreaGeometry&>(*area).rings().front().toQPolygonF();
@@ -354,6 +354,71 @@ TEST(VectorTile, GeometriesOutliveTheirTile) {
     EXPECT_EQ(static_cast<const JubLineGeometry&>(*line).chains().front().m_points,
               QVector<QPointF>({QPointF(256, 256), QPointF(0, 0)}));
     EXPECT_EQ(static_cast<const JubPointGeometry&>(*point).points(), QVector<QPointF>({QPointF(0, 256)}));
+}
+
+// A tile's objects point into the tile's block of geometries and features without counting: an
+// object taken out of the tile (a selection, the list, a copy or an assignment, as queries and
+// found objects keep them) keeps the block, so that its feature and geometry read the same once
+// the tile and its chart are gone.
+TEST(VectorTile, ObjectsTakenOutOfATileKeepTheirFeaturesAndGeometries) {
+    VectorTile t;
+    t.vertexEncoding = JubVertexEncoding_U8;
+    t.vertices = {0, 0, 255, 0, 255, 255, 0, 0, 0, 255};
+    t.chains = {chainPointer(4, 0), chainPointer(2, 2)};
+    t.rings = {ringRecord(1, 0)};
+    t.objects = {vectorObject(3, 0, 1, 0, JubGeometryType_Area),
+                 vectorObject(7, 1, 1, 0, JubGeometryType_Line),
+                 vectorObject(8, 4, 1, 0, JubGeometryType_Point)};
+    using Take = std::function<std::vector<JubVectorObject>(const JubVectorTile&)>;
+    const struct {
+        const char* what;
+        Take take;
+    } cases[] = {
+        {"a selection",
+         [](const JubVectorTile& tile) {
+             return tile.SelectObjects(30, std::vector<byte>(), std::vector<Int32>());
+         }},
+        {"the list",
+         [](const JubVectorTile& tile) {
+             const QList<JubVectorObject> list = tile.GetObjects();
+             return std::vector<JubVectorObject>(list.begin(), list.end());
+         }},
+        {"copies", [](const JubVectorTile& tile) { return tile.objects(); }},
+        {"assignments",
+         [](const JubVectorTile& tile) {
+             std::vector<JubVectorObject> out(tile.objects().size());
+             for (size_t i = 0; i < out.size(); i++) out[i] = tile.objects()[i];
+             return out;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<JubVectorObject> taken;
+        {
+            TileChart chart;
+            const auto tile = chart.load(vectorTilePayload(t));
+            ASSERT_EQ(tile->objects().size(), 3u) << c.what;
+            taken = c.take(*tile);
+        }
+        ASSERT_EQ(taken.size(), 3u) << c.what;
+        const float zOrders[] = {kZOrders[3], kZOrders[7], kZOrders[8]};
+        for (size_t i = 0; i < taken.size(); i++) {
+            ASSERT_TRUE(taken[i].feature() && taken[i].geometry()) << c.what << " " << i;
+            EXPECT_EQ(taken[i].feature()->zOrder(), zOrders[i]) << c.what << " " << i;
+            EXPECT_EQ(taken[i].geometryPtr().data(), taken[i].geometry()) << c.what << " " << i;
+        }
+        EXPECT_EQ(static_cast<const JubAreaGeometry&>(*taken[0].geometry()).rings().front().toQPolygonF(),
+                  QPolygonF({QPointF(0, 0), QPointF(256, 0), QPointF(256, 256), QPointF(0, 0)}))
+            << c.what;
+        EXPECT_EQ(static_cast<const JubLineGeometry&>(*taken[1].geometry()).chains().front().m_points,
+                  QVector<QPointF>({QPointF(256, 256), QPointF(0, 0)}))
+            << c.what;
+        EXPECT_EQ(taken[2].points(), QVector<QPointF>({QPointF(0, 256)})) << c.what;
+        // A copy of a kept object keeps the block too, after the first lets go.
+        JubVectorObject last = taken[2];
+        taken.clear();
+        EXPECT_EQ(last.feature()->zOrder(), kZOrders[8]) << c.what;
+        EXPECT_EQ(last.points(), QVector<QPointF>({QPointF(0, 256)})) << c.what;
+    }
 }
 
 TEST(VectorTile, ObjectsTakeTheTilesOwnFeatureRecords) {

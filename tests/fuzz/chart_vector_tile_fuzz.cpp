@@ -44,7 +44,7 @@ void drawGeometries(const JubVectorTile& tile, const JubRenderAssetsPtr& drawing
     const QSharedPointer<JubTileRenderAssets> tileAssets(new JubTileRenderAssets);
     tileAssets->m_xOffset = 300;
     for (const JubVectorObject& o : tile.objects()) {
-        const JubGeometryPtr g = o.geometry();
+        JubGeometryInterface* const g = o.geometry();
         if (!g || !o.feature()) continue;
         try {
             for (int pass = 0; pass < 2 && !g->isPoint(); pass++)
@@ -54,7 +54,7 @@ void drawGeometries(const JubVectorTile& tile, const JubRenderAssetsPtr& drawing
             // Complex lines refuse chains of fewer than two points.
         }
         g->GetRenderPositionCount(true);
-        if (const auto* line = dynamic_cast<const JubLineGeometry*>(g.data()))
+        if (const auto* line = dynamic_cast<const JubLineGeometry*>(g))
             line->CreateContourLinePossibilities();
     }
 }
@@ -171,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const JubVectorObject& o : tile->objects()) {
             sum += o.isVisible(s_file, context, drawing);
             const JubFeaturePtr f = o.feature();
-            sum += f->PreRender(0, drawing, o.geometry(), tile, QTransform(), 1.0);
-            sum += f->Render(painter, 1.0 / 8, drawing, o.geometry(), tile->tileRenderAssets(), context);
+            sum += f->PreRender(0, drawing, o.geometryPtr(), tile, QTransform(), 1.0);
+            sum += f->Render(painter, 1.0 / 8, drawing, o, tile->tileRenderAssets(), context);
         }
         drawing->m_presentation = s_file->GetPresentation();
         const JubRenderAssetsPtr sized(new JubRenderAssets(drawing->m_presentation, drawing->m_settings));

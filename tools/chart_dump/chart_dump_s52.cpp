@@ -231,7 +231,7 @@ int dumpTile(const char* path, const JubTileId& tileId, int layer, const QShared
     int status = 0;
     for (const JubVectorObject& o : tile->objects()) {
         const JubFeaturePtr f = o.feature();
-        const JubGeometryPtr geometry = o.geometry();
+        const JubGeometryPtr geometry = o.geometryPtr();
         if (!f || !geometry) continue;
         const char* kind = geometry->isPoint()  ? "point"
                            : geometry->isLine() ? "line"

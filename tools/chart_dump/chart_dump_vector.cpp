@@ -306,18 +306,18 @@ int chartDumpTile(int argc, char** argv) {
             i++, r.FeatureId, f->name().toStdString().c_str(), (int)f->featureType(), (int)f->EncObjl(),
             (double)f->zOrder(), geometryName(r.GeometryType), (int)r.GeometryType, r.GeometryIndex,
             (int)r.Count, (unsigned)r.RenderHints);
-        if (const auto* g = dynamic_cast<const JubPointGeometry*>(o.geometry().data())) {
+        if (const auto* g = dynamic_cast<const JubPointGeometry*>(o.geometry())) {
             printf("  points:");
             printPoints(g->points());
-        } else if (const auto* g = dynamic_cast<const JubLineGeometry*>(o.geometry().data())) {
+        } else if (const auto* g = dynamic_cast<const JubLineGeometry*>(o.geometry())) {
             for (size_t c = 0; c < g->chains().size(); c++) printChain("  ", (int)c, g->chains()[c]);
-        } else if (const auto* g = dynamic_cast<const JubAreaGeometry*>(o.geometry().data())) {
+        } else if (const auto* g = dynamic_cast<const JubAreaGeometry*>(o.geometry())) {
             for (size_t ring = 0; ring < g->rings().size(); ring++) {
                 const std::vector<JubChain>& chains = g->rings()[ring].chains();
                 printf("  ring %d: %d chains\n", (int)ring, (int)chains.size());
                 for (size_t c = 0; c < chains.size(); c++) printChain("    ", (int)c, chains[c]);
             }
-        } else if (const auto* g = dynamic_cast<const JubSoundingGeometry*>(o.geometry().data())) {
+        } else if (const auto* g = dynamic_cast<const JubSoundingGeometry*>(o.geometry())) {
             printf("  soundings: %d%s\n", (int)g->GetSoundings().size(),
                    g->GetSoundings().isEmpty() && r.Count ? " (not decoded for this view)" : "");
             for (const JubSounding& s : g->GetSoundings())
@@ -326,7 +326,7 @@ int chartDumpTile(int argc, char** argv) {
         }
         const bool visible = o.isVisible(chart.file, context, assets);
         const bool featureVisible = f->isVisible(context, o.geometry());
-        const bool prepared = f->PreRender(0, assets, o.geometry(), vector, QTransform(), 1.0);
+        const bool prepared = f->PreRender(0, assets, o.geometryPtr(), vector, QTransform(), 1.0);
         printf("  visible %s, feature visible %s, prepared: %s\n", visible ? "yes" : "no",
                featureVisible ? "yes" : "no", preRenderChoice(f, prepared).c_str());
     }
@@ -551,7 +551,7 @@ int chartDumpGeometry(int argc, char** argv) {
         return 1;
     }
     const JubVectorObject& object = vector->objects()[(size_t)index];
-    const JubGeometryPtr g = object.geometry();
+    const JubGeometryPtr g = object.geometryPtr();
     if (!g) {
         // An object of geometry none holds no shape.
         printf("object %ld: geometry %s (byte %d)\n", index, geometryName(object.geometryType()),

@@ -25,6 +25,7 @@ class JubGeometryInterface;
 class JubRenderAssets;
 class JubS52SymbologyCS;
 class JubTileRenderAssets;
+class JubVectorObject;
 class JubViewOptions;
 
 enum JubDepthSource : Int32 {
@@ -171,8 +172,11 @@ public:
     double depth() const;
 
     // Whether an object of this feature is drawn at the context's level and options.
+    bool isVisible(const QSharedPointer<JubContext>& context, const JubGeometryInterface* geometry) const;
     bool isVisible(const QSharedPointer<JubContext>& context,
-                   const QSharedPointer<JubGeometryInterface>& geometry) const;
+                   const QSharedPointer<JubGeometryInterface>& geometry) const {
+        return isVisible(context, geometry.data());
+    }
     // The depth filters of the feature's type.
     bool shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) const;
     // A depth contour (chart, lake or ENC): its depth, from the depth attribute or else its chart
@@ -194,6 +198,11 @@ public:
                 const QSharedPointer<JubGeometryInterface>& geometry,
                 const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
                 const QSharedPointer<JubContext>& context) const;
+    // The same for an object of a tile: its geometry is counted only for the S-52 drawing, which
+    // hands it on.
+    bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
+                const JubVectorObject& object, const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                const QSharedPointer<JubContext>& context) const;
     // The conditional procedure object the last PreRender chose; null when none.
     QSharedPointer<JubS52SymbologyCS> s52Symbology() const { return m_s52Symbology; }
 
@@ -203,6 +212,12 @@ private:
     friend class QSharedPointer<JubFeature>;
 
     JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes);
+    // Render's work: the geometry given counted, or else taken counted from the object when a
+    // drawing hands it on.
+    bool render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
+                JubGeometryInterface* geometry, const QSharedPointer<JubGeometryInterface>* counted,
+                const JubVectorObject* object, const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                const QSharedPointer<JubContext>& context) const;
     static QSharedPointer<JubFeature> withSelf(QSharedPointer<JubFeature> p);
     // The attribute of the first S-57 entry with the code, or null.
     JubAttributeBase* firstEnc(UInt16 code) const;

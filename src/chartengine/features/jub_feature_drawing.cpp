@@ -139,7 +139,7 @@ bool JubFeature::shouldDrawContour(QSharedPointer<JubViewOptions> viewOptions) c
 }
 
 bool JubFeature::isVisible(const QSharedPointer<JubContext>& context,
-                           const QSharedPointer<JubGeometryInterface>& geometry) const {
+                           const JubGeometryInterface* geometry) const {
     if (!context || !context->m_viewOptions) return false;
     const JubViewOptions& view = *context->m_viewOptions;
     if (minLevel() > context->m_level) return false;
@@ -246,6 +246,27 @@ bool JubFeature::Render(QPainter& painter, double scaleFactor,
                         const QSharedPointer<JubGeometryInterface>& geometry,
                         const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
                         const QSharedPointer<JubContext>& context) const {
+    return render(painter, scaleFactor, renderAssets, geometry.data(), &geometry, nullptr, tileRenderAssets,
+                  context);
+}
+
+bool JubFeature::Render(QPainter& painter, double scaleFactor,
+                        const QSharedPointer<JubRenderAssets>& renderAssets, const JubVectorObject& object,
+                        const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                        const QSharedPointer<JubContext>& context) const {
+    return render(painter, scaleFactor, renderAssets, object.geometry(), nullptr, &object, tileRenderAssets,
+                  context);
+}
+
+bool JubFeature::render(QPainter& painter, double scaleFactor,
+                        const QSharedPointer<JubRenderAssets>& renderAssets, JubGeometryInterface* geometry,
+                        const QSharedPointer<JubGeometryInterface>* counted, const JubVectorObject* object,
+                        const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
+                        const QSharedPointer<JubContext>& context) const {
+    const auto handedOn = [&]() -> QSharedPointer<JubGeometryInterface> {
+        if (counted) return *counted;
+        return object ? object->geometryPtr() : QSharedPointer<JubGeometryInterface>();
+    };
     // The strong pointer to this feature only where something is drawn with it: most features
     // of a chart leave their objects to the tile.
     auto drawGeometry = [&](int pass) {
@@ -254,16 +275,16 @@ bool JubFeature::Render(QPainter& painter, double scaleFactor,
         return true;
     };
     auto drawProcedure = [&]() {
-        m_s52Symbology->Render(painter, scaleFactor, renderAssets, self(), geometry, tileRenderAssets,
+        m_s52Symbology->Render(painter, scaleFactor, renderAssets, self(), handedOn(), tileRenderAssets,
                                context);
         return true;
     };
     auto drawInstructions = [&]() {
         const QSharedPointer<JubFeature> me = self();
+        const QSharedPointer<JubGeometryInterface> kept = handedOn();
         for (const JubS52SymbologyStruct& record : m_s52Symbologies)
             if (const JubS52SymbologyPtr instruction = instructionOf(record, renderAssets))
-                instruction->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets,
-                                    context);
+                instruction->Render(painter, scaleFactor, renderAssets, me, kept, tileRenderAssets, context);
         return true;
     };
 

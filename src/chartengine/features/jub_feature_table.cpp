@@ -255,6 +255,7 @@ JubFeatureDefinitionTable::Verdict JubFeatureDefinitionTable::learnVerdict(
 
 void JubFeatureDefinitionTable::beginCall() {
     m_verdicts.assign(m_featureDefinitions.size(), Unknown);
+    m_plainHeldAt.assign(m_featureDefinitions.size(), -1);
     m_inCall = true;
 }
 
@@ -376,6 +377,24 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStru
     return insert(n, JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
 }
 
+UInt32 JubFeatureDefinitionTable::holdPlain(UInt32 d, JubHeldFeatures& held) {
+    Int32& at = m_plainHeldAt[d];
+    if (at < 0) {
+        at = (Int32)held.features.size();
+        held.features.push_back(m_plainFeatures[d]);
+    }
+    return (UInt32)at;
+}
+
+namespace {
+
+void hold(JubHeldFeatures& held, JubFeaturePtr feature) {
+    held.of.push_back((UInt32)held.features.size());
+    held.features.push_back(std::move(feature));
+}
+
+}  // namespace
+
 JubFeaturePtr JubFeatureDefinitionTable::getFeature(int featureNumber, bool onlyCached) {
     QMutexLocker lock(&m_mutex);
     if (const JubFeaturePtr* hit = m_featureCache.object(featureNumber)) return *hit;
@@ -386,7 +405,7 @@ JubFeaturePtr JubFeatureDefinitionTable::getFeature(int featureNumber, bool only
 void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                                  std::vector<VectorObjectStruct>& filteredObjects,
                                                  const JubViewOptions* viewOptions,
-                                                 std::vector<JubFeaturePtr>* features) {
+                                                 JubHeldFeatures* features) {
     QMutexLocker lock(&m_mutex);
     CallScope call(*this);
     readCallRecords(objects, objectCount);
@@ -400,7 +419,7 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
         // would give it the same feature; a hidden one may still be cached, and then passes.
         if (have && verdict(record.m_vectorSourceIndex & 0xFFFFFF, viewOptions) == Plain) {
             filteredObjects.push_back(objects[i]);
-            features->push_back(m_plainFeatures[record.m_vectorSourceIndex & 0xFFFFFF]);
+            features->of.push_back(holdPlain(record.m_vectorSourceIndex & 0xFFFFFF, *features));
             continue;
         }
         const JubFeaturePtr* hit = m_featureCache.object(n);
@@ -409,7 +428,7 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
         JubFeaturePtr feature = hit ? *hit : _getFeature(n, record, viewOptions, !features);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
-        if (features) features->push_back(std::move(feature));
+        if (features) hold(*features, std::move(feature));
     }
 }
 
@@ -418,18 +437,27 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
                                                  const JubFeatureStruct* featureRecords,
                                                  const QByteArray& attributeValues,
                                                  const JubViewOptions* viewOptions,
-                                                 std::vector<JubFeaturePtr>* features) {
+                                                 JubHeldFeatures* features) {
     QMutexLocker lock(&m_mutex);
     CallScope call(*this);
     m_tileRecordsCached = true;
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
         const JubFeaturePtr* hit = m_featureCache.object(n);
+        if (!hit && features) {
+            // A plain feature held once for the call, whatever number of objects share it.
+            const UInt32 index = featureRecords[i].m_vectorSourceIndex;
+            if (checkedDefinition(index) && verdict(index & 0xFFFFFF, viewOptions) == Plain) {
+                filteredObjects.push_back(objects[i]);
+                features->of.push_back(holdPlain(index & 0xFFFFFF, *features));
+                continue;
+            }
+        }
         JubFeaturePtr feature =
             hit ? *hit : _getFeature(n, featureRecords[i], attributeValues, viewOptions, !features);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
-        if (features) features->push_back(std::move(feature));
+        if (features) hold(*features, std::move(feature));
     }
 }
 

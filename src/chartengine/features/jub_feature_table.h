@@ -71,24 +71,35 @@ private:
     int m_newest = -1, m_oldest = -1;
 };
 
+// The features of a load call's objects as a tile holds them: each feature once, however many of
+// the objects name it (every object of a definition without attributes shares its one plain
+// feature, which a count per object made a cost per object), and for each object kept, in order,
+// where its feature stands among them.
+struct JubHeldFeatures {
+    std::vector<JubFeaturePtr> features;
+    std::vector<UInt32> of;
+    // The feature of kept object i.
+    const JubFeaturePtr& operator[](size_t i) const { return features[of[i]]; }
+    size_t size() const { return of.size(); }
+};
+
 class JubFeatureTableInterface : public JubBlockProcessorInterface {
 public:
     // The feature with that number; null when onlyCached and it is not cached.
     virtual JubFeaturePtr getFeature(int featureNumber, bool onlyCached) = 0;
     // Caches the feature of every object and appends, in input order, the objects whose feature
     // is cached or was decoded and not hidden by viewOptions (which may be null), and their
-    // features to features when given: held there, no later eviction from the cache loses them.
+    // features to features when given (which starts empty): held there, no later eviction from
+    // the cache loses them.
     virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                   std::vector<VectorObjectStruct>& filteredObjects,
-                                  const JubViewOptions* viewOptions,
-                                  std::vector<JubFeaturePtr>* features = nullptr) = 0;
+                                  const JubViewOptions* viewOptions, JubHeldFeatures* features = nullptr) = 0;
     // The same, decoding a miss from the tile's own record i (parallel to the objects) and the
     // tile's attribute values.
     virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                   std::vector<VectorObjectStruct>& filteredObjects,
                                   const JubFeatureStruct* featureRecords, const QByteArray& attributeValues,
-                                  const JubViewOptions* viewOptions,
-                                  std::vector<JubFeaturePtr>* features = nullptr) = 0;
+                                  const JubViewOptions* viewOptions, JubHeldFeatures* features = nullptr) = 0;
     virtual int count() = 0;
 };
 
@@ -124,12 +135,11 @@ public:
     JubFeaturePtr getFeature(int featureNumber, bool onlyCached) override;
     void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                           std::vector<VectorObjectStruct>& filteredObjects, const JubViewOptions* viewOptions,
-                          std::vector<JubFeaturePtr>* features = nullptr) override;
+                          JubHeldFeatures* features = nullptr) override;
     void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                           std::vector<VectorObjectStruct>& filteredObjects,
                           const JubFeatureStruct* featureRecords, const QByteArray& attributeValues,
-                          const JubViewOptions* viewOptions,
-                          std::vector<JubFeaturePtr>* features = nullptr) override;
+                          const JubViewOptions* viewOptions, JubHeldFeatures* features = nullptr) override;
     int count() override { return m_count; }
 
     int definitionCount() const { return (int)m_featureDefinitions.size(); }
@@ -206,6 +216,11 @@ private:
     std::vector<JubFeaturePtr> m_plainFeatures;
     bool m_tileRecordsCached = false;
     std::vector<char> m_verdicts;  // by definition, for the load call under way
+    // By definition, for the load call under way: where its plain feature stands in the call's
+    // held features, or -1 before its first object.
+    std::vector<Int32> m_plainHeldAt;
+    // The plain feature of definition d into held, once a call.
+    UInt32 holdPlain(UInt32 d, JubHeldFeatures& held);
     bool m_inCall = false;
     // The runs of records a load call read: run i holds the numbers from m_runs[i].first on, its
     // records at m_runs[i].at in m_callRecords.

@@ -166,8 +166,8 @@ JubFeaturePtr JubFile::GetEncFeature(int index, bool onlyCached) {
 }
 
 void JubFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                               std::vector<VectorObjectStruct>& filteredObjects, const JubViewOptions* viewOptions,
-                               std::vector<JubFeaturePtr>* features) {
+                               std::vector<VectorObjectStruct>& filteredObjects,
+                               const JubViewOptions* viewOptions, JubHeldFeatures* features) {
     if (const JubFeatureTablePtr table = GetFeatureTable())
         table->loadFeatureCache(objects, objectCount, filteredObjects, viewOptions, features);
 }
@@ -175,7 +175,7 @@ void JubFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCoun
 void JubFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                std::vector<VectorObjectStruct>& filteredObjects,
                                const JubFeatureStruct* featureTable, const QByteArray& attributeBuffer,
-                               const JubViewOptions* viewOptions, std::vector<JubFeaturePtr>* features) {
+                               const JubViewOptions* viewOptions, JubHeldFeatures* features) {
     if (const JubFeatureTablePtr table = GetFeatureTable())
         table->loadFeatureCache(objects, objectCount, filteredObjects, featureTable, attributeBuffer,
                                 viewOptions, features);

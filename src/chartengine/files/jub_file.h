@@ -39,6 +39,7 @@ typedef QSharedPointer<JubFeature> JubFeaturePtr;
 class JubViewOptions;
 struct VectorObjectStruct;
 struct JubFeatureStruct;
+struct JubHeldFeatures;
 class JubFile;
 typedef QSharedPointer<JubFile> JubFilePtr;
 typedef QSharedPointer<JubFileHeaderStruct> JubFileHeaderPtr;
@@ -125,11 +126,11 @@ public:
     // The chart table's loadFeatureCache.
     void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                           std::vector<VectorObjectStruct>& filteredObjects, const JubViewOptions* viewOptions,
-                          std::vector<JubFeaturePtr>* features = nullptr);
+                          JubHeldFeatures* features = nullptr);
     void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                           std::vector<VectorObjectStruct>& filteredObjects,
                           const JubFeatureStruct* featureTable, const QByteArray& attributeBuffer,
-                          const JubViewOptions* viewOptions, std::vector<JubFeaturePtr>* features = nullptr);
+                          const JubViewOptions* viewOptions, JubHeldFeatures* features = nullptr);
     bool SelectTheme(const QString& themeName);
     JubQImagePtr GetIconImage(QUuid uuid, Int32 index);
 

@@ -66,9 +66,9 @@ void ContourLineFilter::FilterObjects(QSharedPointer<JubFile>, std::vector<JubVe
 bool ContourLineFilter::FindObjectDistance(QSharedPointer<JubTileId> ptileId, QPointF origin,
                                            JubVectorObject& obj, QPointF& closest, double& distanceSqr,
                                            int& vertexIndexOut, int& chainIndexOut, int&) {
-    const JubGeometryPtr& geometry = obj.geometry();
+    const JubGeometryInterface* geometry = obj.geometry();
     if (!geometry || geometry->Type() != JubGeometryType_Line || !ptileId) return false;
-    const auto* line = dynamic_cast<const JubLineGeometry*>(geometry.data());
+    const auto* line = dynamic_cast<const JubLineGeometry*>(geometry);
     if (!line) return false;
     const JubTileId tile = *ptileId;
     const JubVertex originVertex(origin);

@@ -31,7 +31,7 @@ bool findNearest(QPointF center, double radius, int level, int layer, const JubF
     out.vertexIndex = found->VertexIndex();
     out.tile = found->TileId();
     out.location = found->Location();
-    out.geometry = found->VectorObject.geometry();
+    out.geometry = found->VectorObject.geometryPtr();
     out.featureId = found->VectorObject.featureId();
     out.feature = found->VectorObject.feature();
     return true;

@@ -83,7 +83,7 @@ JubQImagePtr JubFindObjects::getIcon(JubVectorObject& object, JubRenderAssetsPtr
         return searchRenderItemsForFeatureId(tile->GetRenderItems(), featureId, renderAssets);
     JubQImagePtr icon = searchRenderItemsForFeatureId(tile->GetEncRenderItems(), featureId, renderAssets);
     if (icon) return icon;
-    object.feature()->PreRender(featureId, renderAssets, object.geometry(), tile, QTransform(), 1.0);
+    object.feature()->PreRender(featureId, renderAssets, object.geometryPtr(), tile, QTransform(), 1.0);
     return searchRenderItemsForFeatureId(tile->GetEncRenderItems(), featureId, renderAssets);
 }
 

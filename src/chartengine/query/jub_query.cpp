@@ -65,7 +65,7 @@ void JubQuery::PointQueryFilter::FilterObjects(QSharedPointer<JubFile> file,
 bool JubQuery::PointQueryFilter::FindObjectDistance(QSharedPointer<JubTileId> tileId, QPointF origin,
                                                     JubVectorObject& object, QPointF& closest,
                                                     double& distanceSqr, int& vertexIndex, int&, int&) {
-    const JubGeometryPtr& geometry = object.geometry();
+    const JubGeometryInterface* geometry = object.geometry();
     if (!geometry || geometry->Type() != JubGeometryType_Point) return false;
     const QVector<QPointF> points = object.points();
     const float n = std::ldexp(1.0f, tileId->GetLevel());

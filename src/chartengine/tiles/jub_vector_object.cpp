@@ -140,12 +140,22 @@ void JubTileGeometries::Counts::count(byte geometryType) {
     }
 }
 
-JubTileGeometries::JubTileGeometries(JubVertexTable vertices, const Counts& room)
-    : m_vertices(std::move(vertices)) {
+JubTileGeometries::JubTileGeometries(JubVertexTable vertices, const Counts& room,
+                                     std::vector<QSharedPointer<JubFeature>> features)
+    : m_vertices(std::move(vertices)), m_features(std::move(features)) {
     m_points.reserve(room.points);
     m_lines.reserve(room.lines);
     m_areas.reserve(room.areas);
     m_soundings.reserve(room.soundings);
+}
+
+JubTileGeometries::~JubTileGeometries() = default;
+
+JubTileGeometriesPtr JubTileGeometries::create(JubVertexTable vertices, const Counts& room,
+                                               std::vector<QSharedPointer<JubFeature>> features) {
+    JubTileGeometriesPtr made = JubTileGeometriesPtr::create(std::move(vertices), room, std::move(features));
+    made->m_self = made;
+    return made;
 }
 
 bool JubTileGeometries::hasRoom(byte geometryType) const {
@@ -199,6 +209,8 @@ JubVectorObject::ChainDefaults JubVectorObject::chainDefaultsOf(const QSharedPoi
     return defaults;
 }
 
+const QSharedPointer<JubFeature> JubVectorObject::s_noFeature;
+
 JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
                                  const VectorTileHeaderStruct& header, const RingStruct* rings,
                                  const ChainStruct* chains, const JubVertexTable& vertices,
@@ -210,38 +222,79 @@ JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const Vecto
                                  const VectorTileHeaderStruct& header, const RingStruct* rings,
                                  const ChainStruct* chains, const JubVertexTable& vertices,
                                  const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
-    : m_objectStruct(object), m_feature(std::move(feature)) {
-    build(header, rings, chains, vertices, nullptr, {}, soundings, defaults);
+    : m_objectStruct(object) {
+    if (!isGeometryType(object.GeometryType)) throw JubNotImplementedException("Unsupported geometry type.");
+    ownBlock(vertices, feature);
+    // Counted runs: points copied out of this object's chains keep the caller's table.
+    build(header, rings, chains, *m_block, false, soundings, defaults);
 }
 
-JubVectorObject::JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
+JubVectorObject::JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
                                  const VectorTileHeaderStruct& header, const RingStruct* rings,
-                                 const ChainStruct* chains, const JubTileGeometriesPtr& geometries,
+                                 const ChainStruct* chains, JubTileGeometries& geometries,
                                  const std::vector<JubSounding>& soundings, const ChainDefaults& defaults)
-    : m_objectStruct(object), m_feature(std::move(feature)) {
-    static const JubVertexTable none;
-    JubTileGeometries* const into =
-        geometries && geometries->hasRoom(object.GeometryType) ? geometries.data() : nullptr;
-    build(header, rings, chains, geometries ? geometries->vertices() : none, into, geometries, soundings,
-          defaults);
+    : m_objectStruct(object) {
+    if (!isGeometryType(object.GeometryType)) throw JubNotImplementedException("Unsupported geometry type.");
+    const std::vector<QSharedPointer<JubFeature>>& held = geometries.m_features;
+    const bool heldFeature = !feature || (&feature >= held.data() && &feature < held.data() + held.size());
+    if (heldFeature && geometries.hasRoom(object.GeometryType)) {
+        m_block = &geometries;
+        if (feature) m_feature = &feature;
+    } else {
+        ownBlock(geometries.vertices(), feature);
+    }
+    build(header, rings, chains, *m_block, true, soundings, defaults);
+}
+
+JubVectorObject::JubVectorObject(const JubVectorObject& other)
+    : m_objectStruct(other.m_objectStruct),
+      m_feature(other.m_feature),
+      m_geometry(other.m_geometry),
+      m_block(other.m_block),
+      m_keeper(other.keeper()) {}
+
+JubVectorObject& JubVectorObject::operator=(const JubVectorObject& other) {
+    if (this == &other) return *this;
+    // Kept before this object lets go of what it kept, which may be the same block.
+    JubTileGeometriesPtr keeper = other.keeper();
+    m_objectStruct = other.m_objectStruct;
+    m_feature = other.m_feature;
+    m_geometry = other.m_geometry;
+    m_block = other.m_block;
+    m_keeper = std::move(keeper);
+    return *this;
+}
+
+JubTileGeometriesPtr JubVectorObject::keeper() const {
+    if (m_keeper) return m_keeper;
+    return m_block ? m_block->self() : JubTileGeometriesPtr();
+}
+
+JubGeometryPtr JubVectorObject::geometryPtr() const {
+    if (!m_geometry) return {};
+    return QtSharedPointer::copyAndSetPointer(m_geometry, keeper());
+}
+
+void JubVectorObject::ownBlock(const JubVertexTable& vertices, const QSharedPointer<JubFeature>& feature) {
+    JubTileGeometries::Counts room;
+    room.count(m_objectStruct.GeometryType);
+    std::vector<QSharedPointer<JubFeature>> features;
+    if (feature) features.push_back(feature);
+    m_keeper = JubTileGeometries::create(vertices, room, std::move(features));
+    m_block = m_keeper.data();
+    if (feature) m_feature = &m_block->m_features.front();
 }
 
 void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStruct* rings,
-                            const ChainStruct* chains, const JubVertexTable& vertices,
-                            JubTileGeometries* geometries, const JubTileGeometriesPtr& owner,
+                            const ChainStruct* chains, JubTileGeometries& into, bool raw,
                             const std::vector<JubSounding>& soundings, const ChainDefaults& defaults) {
+    JubTileGeometries* const geometries = &into;
+    const JubVertexTable& vertices = into.vertices();
     const VectorObjectStruct& object = m_objectStruct;
     const byte type = object.GeometryType;
-    if (!isGeometryType(type)) throw JubNotImplementedException("Unsupported geometry type.");
     if (type == JubGeometryType_None) return;
-
-    // Views into the tile's block count nothing: the block lives as long as the geometries do.
-    const bool raw = geometries != nullptr;
-    // The geometry pointer shares the count of the tile's geometries (as a cast pointer shares its
-    // source's), so that no geometry needs a count of its own.
-    const auto shared = [&](JubGeometryInterface* geometry) {
-        m_geometry = QtSharedPointer::copyAndSetPointer(geometry, owner);
-    };
+    // Nothing counted: the block holds the geometry, and the object points into it.
+    const auto shared = [&](JubGeometryInterface* geometry) { m_geometry = geometry; };
     const int defaultLineOffset = defaults.lineOffset, tileSize = defaults.tileSize;
     const Int64 chainCount =
         tableCount(header.m_chainTableOffset, header.m_vertexTableOffset, sizeof(ChainStruct));
@@ -251,13 +304,9 @@ void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStru
     switch (type & JubGeometryType_Type) {
         case JubGeometryType_Point: {
             checkRange(object.GeometryIndex, object.Count, (Int64)vertices.size());
-            if (raw) {
-                geometries->m_points.emplace_back(type, vertices.view(object.GeometryIndex, object.Count));
-                shared(&geometries->m_points.back());
-            } else {
-                m_geometry = QSharedPointer<JubPointGeometry>::create(
-                    type, vertices.run(object.GeometryIndex, object.Count));
-            }
+            geometries->m_points.emplace_back(type, raw ? vertices.view(object.GeometryIndex, object.Count)
+                                                        : vertices.run(object.GeometryIndex, object.Count));
+            shared(&geometries->m_points.back());
             break;
         }
         case JubGeometryType_Line: {
@@ -267,12 +316,8 @@ void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStru
                 lineChains.reserve((size_t)std::min<Int64>(object.Count, chainCount - object.GeometryIndex));
             walkChains(chains, chainCount, object.GeometryIndex, object.Count, header, vertices, raw,
                        defaultLineOffset, tileSize, [&](JubChain&& c) { lineChains.push_back(std::move(c)); });
-            if (raw) {
-                geometries->m_lines.emplace_back(type, std::move(lineChains));
-                shared(&geometries->m_lines.back());
-            } else {
-                m_geometry = QSharedPointer<JubLineGeometry>::create(type, std::move(lineChains));
-            }
+            geometries->m_lines.emplace_back(type, std::move(lineChains));
+            shared(&geometries->m_lines.back());
             break;
         }
         case JubGeometryType_Area: {
@@ -301,13 +346,8 @@ void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStru
                 for (int i = 0; i < object.Count; i++) many.push_back(ringOf(rings[(size_t)object.GeometryIndex + i]));
                 areaRings = JubInlineVector<JubRing>(std::move(many));
             }
-            if (raw) {
-                geometries->m_areas.emplace_back(type, std::move(areaRings), JubAreaGeometry::InPlace());
-                shared(&geometries->m_areas.back());
-            } else {
-                m_geometry =
-                    QSharedPointer<JubAreaGeometry>::create(type, std::move(areaRings), JubAreaGeometry::InPlace());
-            }
+            geometries->m_areas.emplace_back(type, std::move(areaRings), JubAreaGeometry::InPlace());
+            shared(&geometries->m_areas.back());
             break;
         }
         default: {  // soundings
@@ -320,12 +360,8 @@ void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStru
             if (!soundings.empty() && (Int64)soundings.size() >= (Int64)object.GeometryIndex + object.Count)
                 for (int i = 0; i < object.Count; i++)
                     own.append(soundings[(size_t)object.GeometryIndex + i]);
-            if (raw) {
-                geometries->m_soundings.emplace_back(type, own);
-                shared(&geometries->m_soundings.back());
-            } else {
-                m_geometry = QSharedPointer<JubSoundingGeometry>::create(type, own);
-            }
+            geometries->m_soundings.emplace_back(type, own);
+            shared(&geometries->m_soundings.back());
             break;
         }
     }
@@ -359,43 +395,35 @@ JubChain JubVectorObject::decodeChain(const ChainStruct& chain, const JubVertexT
     return chainOf(chain, vertices, false, startExtension, endExtension, startOffset);
 }
 
-const QTransform& JubVectorObject::transform() const {
-    static const QTransform identity;
-    return m_transform ? *m_transform : identity;
-}
-
-void JubVectorObject::SetTransform(QTransform transform) {
-    m_transform = QSharedPointer<const QTransform>::create(transform);
-}
-
 QVector<QPointF> JubVectorObject::points() const {
-    const auto* g = dynamic_cast<const JubPointGeometry*>(m_geometry.data());
+    const auto* g = dynamic_cast<const JubPointGeometry*>(m_geometry);
     return g ? g->points() : QVector<QPointF>();
 }
 
 QVector<JubSounding> JubVectorObject::soundings() const {
-    const auto* g = dynamic_cast<const JubSoundingGeometry*>(m_geometry.data());
+    const auto* g = dynamic_cast<const JubSoundingGeometry*>(m_geometry);
     return g ? g->GetSoundings() : QVector<JubSounding>();
 }
 
 float JubVectorObject::zOrder() const {
-    return m_feature ? m_feature->zOrder() : 0.0f;
+    return *m_feature ? (*m_feature)->zOrder() : 0.0f;
 }
 
 bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
                                 const QSharedPointer<JubContext>& context,
                                 const QSharedPointer<JubRenderAssets>& renderAssets, bool* isHazard) const {
-    if (!m_feature || !renderAssets || !renderAssets->m_viewOptions) return false;
+    const JubFeature* const feature = (*m_feature).data();
+    if (!feature || !renderAssets || !renderAssets->m_viewOptions) return false;
     const JubViewOptions& view = *renderAssets->m_viewOptions;
     // The feature holds its definition: no counted copy for each object.
-    const JubFeatureDefinitionPtr& definition = m_feature->definition();
+    const JubFeatureDefinitionPtr& definition = feature->definition();
     const JubFeatureTypes type = definition->featureType();
     const JubDepth offset = view.offset();
     const JubDepth safety = view.safetyDepth();
 
     std::vector<JubDepthRange> ranges = view.getDepthFilters(type);
-    if (m_feature->hasEncObjl()) {
-        const std::vector<JubDepthRange> enc = view.getEncDepthFilters((JubEncObjl)m_feature->EncObjl());
+    if (feature->hasEncObjl()) {
+        const std::vector<JubDepthRange> enc = view.getEncDepthFilters((JubEncObjl)feature->EncObjl());
         ranges.insert(ranges.end(), enc.begin(), enc.end());
     }
     const bool relevant = view.getHazardTypes().contains(type) ||
@@ -405,24 +433,24 @@ bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
     JubDepth depth, shallow, deep;
     bool hazard = false;
     if (relevant) {
-        if (m_feature->hasJubDepth() || m_feature->hasHazardJubDepth()) {
-            depth = m_feature->jubDepth();
-        } else if (definition->depthAttributeIndex() >= 0 || m_feature->hasHazardDepth()) {
+        if (feature->hasJubDepth() || feature->hasHazardJubDepth()) {
+            depth = feature->jubDepth();
+        } else if (definition->depthAttributeIndex() >= 0 || feature->hasHazardDepth()) {
             // A depth attribute of another value kind is a missing depth, not a failed frame.
             try {
-                depth.setMeters(m_feature->depth());
+                depth.setMeters(feature->depth());
             } catch (const JubException&) {
                 depth = JubDepth();
             }
         }
         if (depth.IsValid()) depth = depth + offset;
-        if (m_feature->hasJubShallowDepth()) shallow = m_feature->jubShallowDepth() + offset;
-        if (m_feature->hasJubDeepDepth()) deep = m_feature->jubDeepDepth() + offset;
+        if (feature->hasJubShallowDepth()) shallow = feature->jubShallowDepth() + offset;
+        if (feature->hasJubDeepDepth()) deep = feature->jubDeepDepth() + offset;
         if (safety.IsValid())
             hazard = (depth.IsValid() && depth <= safety) || (shallow.IsValid() && shallow <= safety);
     }
 
-    if (!m_feature->isVisible(context, m_geometry)) return false;
+    if (!feature->isVisible(context, m_geometry)) return false;
 
     bool shown = true;
     if (type == JubFeatureTypes_DepthSounding) {
@@ -461,7 +489,7 @@ bool JubVectorObject::isVisible(const QSharedPointer<JubFile>& file,
 
 bool JubVectorObject::checkQueryFlags(byte queryFlags, JubPresentation*) const {
     if (queryFlags & JubQueryFlags_FindNearest) return true;
-    return m_feature && (queryFlags & m_feature->queryFlags());
+    return *m_feature && (queryFlags & (*m_feature)->queryFlags());
 }
 
 }  // namespace JubLib

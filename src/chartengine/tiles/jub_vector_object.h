@@ -6,7 +6,6 @@
 #include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVector>
-#include <QtGui/QTransform>
 #include <vector>
 
 #include "chartengine/files/jub_tile_structs.h"
@@ -44,12 +43,17 @@ private:
     QArrayDataPointer<QPointF> m_block;
 };
 
+class JubTileGeometries;
+typedef QSharedPointer<JubTileGeometries> JubTileGeometriesPtr;
+
 // The geometries of one tile's objects, by kind, with the vertex block their chains and points
-// view. A tile of thousands of objects made an allocation for each geometry and an atomic count
-// on the block for each chain; here each object's geometry pointer shares the count of this one
-// block instead, so a geometry held anywhere (a query's object, the contour follower) keeps every
-// geometry of the tile and the vertices alive. Points copied out of a chain are views of the
-// block: whatever keeps them keeps the geometry, or copies them (a write does).
+// view, and the features of the objects. The block is the one counted owner of all of them: the
+// tile holds it, and its objects point into it without counting (a tile of thousands of objects
+// spent a third of building them on two atomic counts each). Whatever keeps an object, a geometry
+// or a feature beyond the tile takes a counted reference to the block at that point (a copy of an
+// object does, and geometryPtr()), which keeps every geometry, feature and vertex of the tile.
+// Points copied out of a chain are views of the block: whatever keeps them keeps the geometry, or
+// copies them (a write does).
 class JubTileGeometries {
 public:
     // Room for that many geometries of each kind.
@@ -58,22 +62,34 @@ public:
         // The kind of a record's geometry byte counted.
         void count(byte geometryType);
     };
-    JubTileGeometries(JubVertexTable vertices, const Counts& room);
+    // The features are the objects' own, each held once; objects built into the block name one
+    // of them (or none).
+    static JubTileGeometriesPtr create(JubVertexTable vertices, const Counts& room,
+                                       std::vector<QSharedPointer<JubFeature>> features = {});
+    ~JubTileGeometries();
     const JubVertexTable& vertices() const { return m_vertices; }
+    const std::vector<QSharedPointer<JubFeature>>& features() const { return m_features; }
+    // A counted reference to the block; null once it is being destroyed.
+    JubTileGeometriesPtr self() const { return m_self.toStrongRef(); }
 
 private:
     friend class JubVectorObject;
+    friend class QSharedPointer<JubTileGeometries>;
+    JubTileGeometries(JubVertexTable vertices, const Counts& room,
+                      std::vector<QSharedPointer<JubFeature>> features);
     // The room left for the kind of geometryType.
     bool hasRoom(byte geometryType) const;
 
+    QWeakPointer<JubTileGeometries> m_self;
     JubVertexTable m_vertices;
     // Reserved once and never grown beyond, so that the geometries never move.
     std::vector<JubPointGeometry> m_points;
     std::vector<JubLineGeometry> m_lines;
     std::vector<JubAreaGeometry> m_areas;
     std::vector<JubSoundingGeometry> m_soundings;
+    // Set at creation and never changed: objects point at its elements.
+    const std::vector<QSharedPointer<JubFeature>> m_features;
 };
-typedef QSharedPointer<JubTileGeometries> JubTileGeometriesPtr;
 
 class JubVectorObject {
 public:
@@ -82,6 +98,7 @@ public:
     // empty); rings and chains the records of the header's tables. Throws
     // JubNotImplementedException "Unsupported geometry type." and JubException "Vector object
     // outside its tables" for an object, ring or chain naming an element beyond its table.
+    // The object keeps a block of its own with its geometry and feature.
     JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
                     const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
@@ -93,17 +110,24 @@ public:
         int tileSize = 256;
     };
     static ChainDefaults chainDefaultsOf(const QSharedPointer<JubFile>& file);
-    // The feature is taken over: a tile hands each of its objects one it holds no more.
     JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
                     const JubVertexTable& vertices, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);
-    // The geometry built into the tile's geometries, over their vertices (a kind without room
-    // left gets a geometry of its own).
-    JubVectorObject(QSharedPointer<JubFeature> feature, const VectorObjectStruct& object,
+    // An object of a tile: the geometry built into the tile's block, over its vertices, and the
+    // feature one of the block's, neither counted: the object is valid while the block lives
+    // (the tile holds it). A kind without room left, or a feature the block does not hold, gets
+    // a block of its own, which the object keeps.
+    JubVectorObject(const QSharedPointer<JubFeature>& feature, const VectorObjectStruct& object,
                     const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
-                    const JubTileGeometriesPtr& geometries, const std::vector<JubSounding>& soundings,
+                    JubTileGeometries& geometries, const std::vector<JubSounding>& soundings,
                     const ChainDefaults& defaults);
+    // A copy keeps the block of the object copied (a counted reference): copies are what leave
+    // the tile (queries, selections, found objects). Moves keep what the object kept.
+    JubVectorObject(const JubVectorObject& other);
+    JubVectorObject& operator=(const JubVectorObject& other);
+    JubVectorObject(JubVectorObject&&) noexcept = default;
+    JubVectorObject& operator=(JubVectorObject&&) noexcept = default;
 
     // The checks the constructor makes of an area object's rings and chains, throwing as it does,
     // for an area left unbuilt.
@@ -114,8 +138,15 @@ public:
     static JubChain decodeChain(const ChainStruct& chain, const JubVertexTable& vertices,
                                 qreal startExtension, qreal endExtension, qreal startOffset);
 
-    const QSharedPointer<JubFeature>& feature() const { return m_feature; }
-    const JubGeometryPtr& geometry() const { return m_geometry; }
+    // Held by the block: copying the pointer counts, and keeps the feature.
+    const QSharedPointer<JubFeature>& feature() const { return *m_feature; }
+    // Valid while the block lives; geometryPtr() for one that must outlive it.
+    JubGeometryInterface* geometry() const { return m_geometry; }
+    // The geometry counted: it keeps the block, and so the tile's geometries and features.
+    JubGeometryPtr geometryPtr() const;
+    // A counted reference to the block of the object's geometry and feature (null for an object
+    // built without one).
+    JubTileGeometriesPtr keeper() const;
     const VectorObjectStruct& record() const { return m_objectStruct; }
     JubGeometryType geometryType() const { return (JubGeometryType)m_objectStruct.GeometryType; }
     Int32 featureId() const { return m_objectStruct.FeatureId; }
@@ -125,8 +156,6 @@ public:
     // The elements of a point or of a sounding geometry; empty for the other kinds.
     QVector<QPointF> points() const;
     QVector<JubSounding> soundings() const;
-    const QTransform& transform() const;
-    void SetTransform(QTransform transform);
 
     // Whether the object shows under the render assets' view options (which must be set); the
     // file gives the display categories, and may be null. isHazard, when given, tells whether a
@@ -144,19 +173,24 @@ public:
     }
 
 private:
-    // Builds the geometry: into geometries when given, else one of its own over counted runs.
+    // A block of the object's own for its geometry, over the vertices, with the feature.
+    void ownBlock(const JubVertexTable& vertices, const QSharedPointer<JubFeature>& feature);
+    // Builds the geometry into the block; raw: its chains and points views that count nothing.
     void build(const VectorTileHeaderStruct& header, const RingStruct* rings, const ChainStruct* chains,
-               const JubVertexTable& vertices, JubTileGeometries* geometries,
-               const JubTileGeometriesPtr& owner, const std::vector<JubSounding>& soundings,
+               JubTileGeometries& geometries, bool raw, const std::vector<JubSounding>& soundings,
                const ChainDefaults& defaults);
 
+    static const QSharedPointer<JubFeature> s_noFeature;
+
     VectorObjectStruct m_objectStruct;
-    QSharedPointer<JubFeature> m_feature;
-    JubGeometryPtr m_geometry;
-    // Null for the identity, as nearly every object keeps it: a tile's objects are walked whole at
-    // every drawing, and a transform of their own was most of each one's bytes. Never changed once
-    // set, so copies share it.
-    QSharedPointer<const QTransform> m_transform;
+    // Into the block's features, or s_noFeature: never null.
+    const QSharedPointer<JubFeature>* m_feature = &s_noFeature;
+    JubGeometryInterface* m_geometry = nullptr;
+    JubTileGeometries* m_block = nullptr;
+    // Null for an object of a tile, which the tile's block outlives; the block for a copy and for
+    // an object with a block of its own. Nothing else: a tile's objects are walked whole at every
+    // drawing, and their bytes are its cache lines.
+    JubTileGeometriesPtr m_keeper;
 };
 
 }  // namespace JubLib

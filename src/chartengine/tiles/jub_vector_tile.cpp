@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "chartengine/features/jub_feature.h"
+#include "chartengine/features/jub_feature_table.h"
 #include "chartengine/features/jub_s52_symbology_cs.h"
 #include "chartengine/files/jub_single.h"
 #include "chartengine/query/jub_object_filter.h"
@@ -192,7 +193,7 @@ void JubBaseVectorTile::indexDepthAreas() const {
         if (f->featureType() != JubFeatureTypes_ENC_DEPARE && objl != JubEncObjl_DEPARE &&
             objl != JubEncObjl_DRGARE)
             continue;
-        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
+        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry());
         if (!area || !f->hasJubShallowDepth()) continue;
         DepthArea a;
         a.depth = f->jubShallowDepth();
@@ -382,9 +383,9 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     filtered.reserve(records.size());
     // The chart table's features, held from the lookup on: taken again from the cache, one that
     // another load evicted meanwhile would lose its object. ENC objects look theirs up below.
-    std::vector<JubFeaturePtr> held;
-    if (!m_useEnc) held.reserve(records.size());
-    std::vector<JubFeaturePtr>* const features = m_useEnc ? nullptr : &held;
+    JubHeldFeatures held;
+    if (!m_useEnc) held.of.reserve(records.size());
+    JubHeldFeatures* const features = m_useEnc ? nullptr : &held;
     // A tile without objects needs no features, so a chart without feature tables can hold it.
     if (objectCount > 0 && (Int64)m_header.m_attributeValueTableOffset - m_header.m_featureTableOffset ==
                                (Int64)objectCount * 8) {
@@ -399,13 +400,23 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         file->LoadFeatureCache(records.data(), objectCount, filtered, viewOptions, features);
     }
 
-    // Every geometry of the tile in one block with the vertices: room for each kind the records ask.
+    const bool onlyCached = filterObjects(loadOptions);
+    if (m_useEnc) {
+        held.of.reserve(filtered.size());
+        held.features.reserve(filtered.size());
+        for (const VectorObjectStruct& record : filtered) {
+            held.of.push_back((UInt32)held.features.size());
+            held.features.push_back(file->GetEncFeature(record.FeatureId, onlyCached));
+        }
+    }
+    // Every geometry of the tile in one block with the vertices and the features: room for each
+    // kind the records ask. The tile holds the block; its objects point into it.
     JubTileGeometries::Counts room;
     for (const VectorObjectStruct& record : filtered) room.count(record.GeometryType);
-    const JubTileGeometriesPtr geometries = JubTileGeometriesPtr::create(std::move(decoded), room);
-    const JubVertexTable& vertices = geometries->vertices();
+    m_geometries = JubTileGeometries::create(std::move(decoded), room, std::move(held.features));
+    JubTileGeometries& geometries = *m_geometries;
+    const JubVertexTable& vertices = geometries.vertices();
 
-    const bool onlyCached = filterObjects(loadOptions);
     const JubVectorObject::ChainDefaults chainDefaults = JubVectorObject::chainDefaultsOf(file);
     m_presentation = file->GetPresentation();
     // S-52 objects prepare items of their own from any geometry: their tiles are kept whole.
@@ -425,9 +436,7 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     };
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
-        // The object holds the feature from here on.
-        JubFeaturePtr feature =
-            m_useEnc ? file->GetEncFeature(record.FeatureId, onlyCached) : std::move(held[i]);
+        const JubFeaturePtr& feature = geometries.features()[held.of[i]];
         if (!feature) continue;
         if (forItems && !makesItems(*feature, record.GeometryType)) {
             // Checked as if built: a damaged tile fails the same way however it is loaded.
@@ -437,8 +446,8 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
         }
         // Chart objects keep their order: their runs are told while each feature is at hand.
         if (!m_useEnc) addToRuns(feature->zOrder(), (int)m_objects.size());
-        m_objects.emplace_back(std::move(feature), record, m_header, rings.data(), chains.data(), geometries,
-                               soundings, chainDefaults);
+        m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), geometries, soundings,
+                               chainDefaults);
     }
     if (m_useEnc) {
         orderByDisplayPriority(m_objects);
@@ -542,7 +551,8 @@ void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFact
                 if (m.x() < 0 || m.x() > 1 || m.y() < 0 || m.y() > 1) continue;
             }
         }
-        o.feature()->PreRender(o.featureId(), m_renderAssets, o.geometry(), self, transform, encScaleFactor);
+        o.feature()->PreRender(o.featureId(), m_renderAssets, o.geometryPtr(), self, transform,
+                               encScaleFactor);
     }
 }
 

@@ -143,6 +143,9 @@ protected:
     qreal m_zOrder = 0;
     bool m_opaque = false;
     bool m_itemsOnly = false;
+    // Point into m_geometries, which holds their geometries and features: declared first, so
+    // that it outlives them.
+    JubTileGeometriesPtr m_geometries;
     std::vector<JubVectorObject> m_objects;
     JubFileWeakPtr m_jubFile;
     JubPresentationPtr m_presentation;

@@ -298,8 +298,7 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
             skippedFeatureIds.insert(o->featureId());
             continue;
         }
-        if (feature->Render(painter, scaleFactor, m_renderAssets, o->geometry(), m_tileRenderAssets,
-                            context)) {
+        if (feature->Render(painter, scaleFactor, m_renderAssets, *o, m_tileRenderAssets, context)) {
             leftOut[(size_t)(o - begin)] = 1;
             renderContourLabels(painter, o->featureId(), targetTileLevel);
             continue;

@@ -360,7 +360,7 @@ void JubVectorTile::addLineRenderItem(const JubVectorObject& object,
 
     if (isContourType(type) || feature.hasEncDepthContours()) {
         // Contour labels repeat along the line, one list per level, and are drawn with it.
-        auto* geometry = dynamic_cast<JubLineGeometry*>(object.geometry().data());
+        auto* geometry = dynamic_cast<JubLineGeometry*>(object.geometry());
         if ((byte)object.geometry()->geometryByte() != JubGeometryType_Line || !geometry) return;
         m_contourLabel.InitRenderPositions();
         m_contourLabel.Add(*geometry);

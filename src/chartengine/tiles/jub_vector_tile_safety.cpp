@@ -116,7 +116,7 @@ template <class Visit>
 void walkGroupOne(const std::vector<JubVectorObject>& objects, std::vector<Side>& sides, Visit segment) {
     for (const JubVectorObject& o : objects) {
         const JubFeaturePtr& f = o.feature();
-        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry().data());
+        const auto* area = dynamic_cast<const JubAreaGeometry*>(o.geometry());
         bool land = false;
         if (!f || !area || !area->isArea() || !isGroupOne(*f, land)) continue;
         const JubDepth least = f->hasJubShallowDepth() ? f->jubShallowDepth() : JubDepth();
