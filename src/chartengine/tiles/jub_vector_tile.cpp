@@ -384,7 +384,10 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     // The chart table's features, held from the lookup on: taken again from the cache, one that
     // another load evicted meanwhile would lose its object. ENC objects look theirs up below.
     JubHeldFeatures held;
-    if (!m_useEnc) held.of.reserve(records.size());
+    if (!m_useEnc) {
+        held.of.reserve(records.size());
+        held.features.reserve(records.size());
+    }
     JubHeldFeatures* const features = m_useEnc ? nullptr : &held;
     // A tile without objects needs no features, so a chart without feature tables can hold it.
     if (objectCount > 0 && (Int64)m_header.m_attributeValueTableOffset - m_header.m_featureTableOffset ==
@@ -434,6 +437,8 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
             runZOrder = zOrder;
         }
     };
+    const JubFeature* lastFeature = nullptr;
+    double lastZOrder = 0;
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
         const JubFeaturePtr& feature = geometries.features()[held.of[i]];
@@ -444,8 +449,15 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
             m_itemsOnly = true;
             continue;
         }
-        // Chart objects keep their order: their runs are told while each feature is at hand.
-        if (!m_useEnc) addToRuns(feature->zOrder(), (int)m_objects.size());
+        // Chart objects keep their order: their runs are told while each feature is at hand, its
+        // z-order asked once for a run of objects of one feature (a definition's plain one).
+        if (!m_useEnc) {
+            if (feature.data() != lastFeature) {
+                lastFeature = feature.data();
+                lastZOrder = feature->zOrder();
+            }
+            addToRuns(lastZOrder, (int)m_objects.size());
+        }
         m_objects.emplace_back(feature, record, m_header, rings.data(), chains.data(), geometries, soundings,
                                chainDefaults);
     }
@@ -531,8 +543,17 @@ void JubVectorTile::PreRender(const JubTileId& targetTileId, double encScaleFact
     // Most of a chart's features prepare nothing: they are not asked, tile after tile.
     if (!m_preparingKnown) {
         m_preparing.clear();
-        for (size_t i = 0; i < m_objects.size(); i++)
-            if (m_objects[i].feature()->preparesAnything()) m_preparing.push_back((int)i);
+        // Asked once for a run of objects of one feature.
+        const JubFeature* last = nullptr;
+        bool prepares = false;
+        for (size_t i = 0; i < m_objects.size(); i++) {
+            const JubFeature* f = m_objects[i].feature().data();
+            if (f != last) {
+                last = f;
+                prepares = f->preparesAnything();
+            }
+            if (prepares) m_preparing.push_back((int)i);
+        }
         m_preparingKnown = true;
     }
     if (m_preparing.empty()) return;
