@@ -14,7 +14,8 @@
 // - CapiObjects: the same frame at native scale, 1024 x 768, north up, on charts of 30 to 10,000
 //   squares a tile and layer (67 points) and of 10 to 600 points (334 squares), warm and cold;
 // - CapiPan: the view moved by 40 pixels, 250 ms of the chart task's cadence after the last
-//   render, and every call until the picture is complete again (the whole pan, ms_per_pan), at the
+//   render, and every call until the picture is complete again (the whole pan, ms_per_pan), pan
+//   after pan east across 5,000 pixels (a quarter of the world at ocean scale) and back, at the
 //   same scales and turns, warm and with the CPU caches flushed;
 // all beside plain QPainter drawing the same objects into the same frame in the same run: the
 // squares of every layer of every chart tile under the view's tiles, filled as polygons, then each
@@ -452,12 +453,17 @@ void BM_CapiPan(benchmark::State& state) {
     e.at(0);
     e.dropRenderStates();
     e.complete();
+    // 40 pixels a call, east and back again as a user's pan goes, not between two places that a
+    // render state kept for each would answer: across 5,000 pixels, or a quarter of the world where
+    // that is narrower, so that tile edges are crossed and tiles come in as they do on the unit.
+    const int steps = std::min(125, (256 << kLevels[state.range(1)]) / 4 / 40);
     int step = 0;
     againstQPainter(
         state, scalesReference(), state.range(3) != 0,
         [&] {
             s_cadence += 250;
-            e.at(40.0 * (++step % 2));
+            const int i = ++step % (2 * steps);
+            e.at(40.0 * (i < steps ? i : 2 * steps - i));
         },
         [&] { return e.untilComplete(); }, "ms_per_pan");
     e.at(0);
