@@ -1191,6 +1191,39 @@ TEST(JubOverlapCheckers, EveryAnswerIsQtsAgainstEveryRectangleTaken) {
     }
 }
 
+// A cell holds its first rectangles itself and links to the rest: rectangles added unchecked pile
+// up in a few cells (thin strips side by side, some overlapping, some empty or inside out), and
+// every check is still Qt's against every rectangle added, once the pile is cleared too.
+TEST(JubOverlapCheckers, CrowdedCellsAnswerAsQt) {
+    std::mt19937 random(158);
+    std::uniform_real_distribution<double> at(-70, 70), strip(-3, 3), length(-50, 50);
+    const struct {
+        const char* name;
+        QRectF boundary;
+    } cases[] = {{"in the table", QRectF(0, 0, 800, 480)}, {"hashed", QRectF()}};
+    for (const auto& c : cases) {
+        JubFrame::RectangleOverlapChecker checker(c.boundary, false, false);
+        for (int round = 0; round < 2; round++) {
+            QVector<QRectF> added;
+            for (int i = 0; i < 400; i++) {
+                // Strips across the four cells about the origin, every fifth a plain box.
+                QRectF r = i % 2 ? QRectF(at(random), at(random), length(random), strip(random))
+                                 : QRectF(at(random), at(random), strip(random), length(random));
+                if (i % 5 == 0) r = QRectF(at(random), at(random), 4, 4);
+                if (i % 11 == 0) r.setWidth(0);
+                const QRectF probe(at(random), at(random), strip(random) * 3, strip(random) * 3);
+                const bool free = std::none_of(added.cbegin(), added.cend(),
+                                               [&](const QRectF& t) { return t.intersects(probe); });
+                ASSERT_EQ(checker.Check("", probe), free) << c.name << " round " << round << " " << i;
+                checker.Add("", r);
+                added.append(r);
+            }
+            checker.Clear();
+            EXPECT_TRUE(checker.Check("", QRectF(-5, -5, 10, 10))) << c.name;
+        }
+    }
+}
+
 TEST(JubOverlapCheckers, RotatedCheckerKeepsInsideItsBox) {
     const struct {
         QRectF r;

@@ -72,7 +72,7 @@ quint64 cellKey(int x, int y) {
 
 using Edges = JubFrame::RectangleOverlapChecker::Edges;
 
-Edges edgesOf(const QRectF& r) {
+Edges edgesOf(const QRectF& r, bool& null) {
     double left = r.x(), right = r.x(), top = r.y(), bottom = r.y();
     if (r.width() < 0)
         left += r.width();
@@ -82,13 +82,14 @@ Edges edgesOf(const QRectF& r) {
         top += r.height();
     else
         bottom += r.height();
-    return {left, right, top, bottom, left == right || top == bottom};
+    null = left == right || top == bottom;
+    return {left, right, top, bottom};
 }
 
-// QRectF::intersects, comparison for comparison.
-bool meet(const Edges& a, const Edges& b) {
-    if (a.null || b.null) return false;
-    return !(a.left >= b.right || b.left >= a.right) && !(a.top >= b.bottom || b.top >= a.bottom);
+// QRectF::intersects, comparison for comparison, of two rectangles with an area; all four
+// compared at once, as which of them decides is a coin toss that a branch each mispredicts.
+inline bool meet(const Edges& a, const Edges& b) {
+    return !(a.left >= b.right) & !(b.left >= a.right) & !(a.top >= b.bottom) & !(b.top >= a.bottom);
 }
 
 }  // namespace
@@ -104,18 +105,23 @@ JubFrame::RectangleOverlapChecker::RectangleOverlapChecker(QRectF tileBoundary, 
         (Int64)(x1 - x0 + 1) * (y1 - y0 + 1) > 16384)
         return;
     m_gridLeft = x0, m_gridTop = y0, m_gridWidth = x1 - x0 + 1, m_gridHeight = y1 - y0 + 1;
-    m_gridFirst.assign((size_t)m_gridWidth * (size_t)m_gridHeight, -1);
+    m_grid.assign((size_t)m_gridWidth * (size_t)m_gridHeight, kEmptyCell);
 }
 
-long JubFrame::RectangleOverlapChecker::tableCell(int x, int y) const {
+inline long JubFrame::RectangleOverlapChecker::tableCell(int x, int y) const {
     const int gx = x - m_gridLeft, gy = y - m_gridTop;
     if (gx >= 0 && gx < m_gridWidth && gy >= 0 && gy < m_gridHeight) return (long)gy * m_gridWidth + gx;
     return -1;
 }
 
-bool JubFrame::RectangleOverlapChecker::cellMeets(int x, int y, const Edges& edges) const {
+inline bool JubFrame::RectangleOverlapChecker::cellMeets(int x, int y, const Edges& edges) const {
     if (const long cell = tableCell(x, y); cell >= 0) {
-        for (int link = m_gridFirst[(size_t)cell]; link >= 0; link = m_gridLinks[(size_t)link].second)
+        const Cell& c = m_grid[(size_t)cell];
+        for (const int i : c.first) {
+            if (i < 0) return false;
+            if (meet(m_edges[(size_t)i], edges)) return true;
+        }
+        for (int link = c.more; link >= 0; link = m_gridLinks[(size_t)link].second)
             if (meet(m_edges[(size_t)m_gridLinks[(size_t)link].first], edges)) return true;
         return false;
     }
@@ -129,7 +135,13 @@ bool JubFrame::RectangleOverlapChecker::cellMeets(int x, int y, const Edges& edg
 bool JubFrame::RectangleOverlapChecker::Check(const QString& text, QRectF occupies) {
     if (m_onePerFrame && m_frameStrings.contains(text)) return false;
     if (m_onePerTile && m_tileStrings.contains(text)) return false;
-    const Edges edges = edgesOf(occupies);
+    return meetsNoneTaken(occupies);
+}
+
+bool JubFrame::RectangleOverlapChecker::meetsNoneTaken(const QRectF& occupies) const {
+    bool null;
+    const Edges edges = edgesOf(occupies, null);
+    if (null) return true;
     // Rectangles off the grid are kept apart: every check looks at them.
     for (int i : std::as_const(m_offGrid))
         if (meet(m_edges[(size_t)i], edges)) return false;
@@ -150,16 +162,25 @@ bool JubFrame::RectangleOverlapChecker::CheckAndAdd(const QString& text, QRectF 
 void JubFrame::RectangleOverlapChecker::Add(const QString& text, QRectF occupies) {
     const int index = (int)m_occupied.size();
     m_occupied.append(occupies);
-    m_edges.push_back(edgesOf(occupies));
+    bool null;
+    m_edges.push_back(edgesOf(occupies, null));
     int x0, y0, x1, y1;
-    if (!cellsOf(occupies, x0, y0, x1, y1)) {
+    if (null) {
+        // Meets nothing: listed in no cell.
+    } else if (!cellsOf(occupies, x0, y0, x1, y1)) {
         m_offGrid.append(index);
     } else {
         for (int y = y0; y <= y1; y++)
             for (int x = x0; x <= x1; x++) {
                 if (const long cell = tableCell(x, y); cell >= 0) {
-                    m_gridLinks.emplace_back(index, m_gridFirst[(size_t)cell]);
-                    m_gridFirst[(size_t)cell] = (int)m_gridLinks.size() - 1;
+                    Cell& c = m_grid[(size_t)cell];
+                    int* free = std::find(std::begin(c.first), std::end(c.first), -1);
+                    if (free != std::end(c.first)) {
+                        *free = index;
+                    } else {
+                        m_gridLinks.emplace_back(index, c.more);
+                        c.more = (int)m_gridLinks.size() - 1;
+                    }
                 } else {
                     m_cells[cellKey(x, y)].append(index);
                 }

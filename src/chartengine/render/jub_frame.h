@@ -265,7 +265,7 @@ public:
             m_occupied = QVector<QRectF>();
             m_edges.clear();
             m_cells.clear();
-            std::fill(m_gridFirst.begin(), m_gridFirst.end(), -1);
+            std::fill(m_grid.begin(), m_grid.end(), kEmptyCell);
             m_gridLinks.clear();
             m_offGrid.clear();
         }
@@ -274,20 +274,27 @@ public:
         void Add(const QString& text, QRectF occupies) override;
 
         QVector<QRectF> m_occupied;
-        // Their edges as Qt's intersects takes them, tested here without a call for each.
+        // Their edges as Qt's intersects takes them, tested here without a call for each. A
+        // rectangle of no area meets nothing: it is listed in no cell.
         struct Edges {
             double left, right, top, bottom;
-            bool null;
         };
         std::vector<Edges> m_edges;
         // The occupied rectangles by the cells of a 64-pixel grid they touch, so that a frame's
         // thousands of labels are each checked against their neighbours only.
         QHash<quint64, QVector<int>> m_cells;
         // The cells around the boundary (1,024 pixels beyond it each side) in a table rather than
-        // by hash: each cell's first link, each link a rectangle and the cell's next link (-1 ends);
-        // a render's checker makes no list per cell. And the rectangles too large or far for any
-        // cell.
-        std::vector<int> m_gridFirst;
+        // by hash: each cell holds its first three rectangles itself (-1 where it has fewer) and
+        // links to the rest, each link a rectangle and the cell's next link (-1 ends); a render's
+        // checker makes no list per cell. Nearly every label checked meets one placed before it:
+        // the check reads the cell, then its rectangles' edges, instead of following a link to
+        // each. And the rectangles too large or far for any cell.
+        struct Cell {
+            int first[3];
+            int more;
+        };
+        static constexpr Cell kEmptyCell = {{-1, -1, -1}, -1};
+        std::vector<Cell> m_grid;
         std::vector<std::pair<int, int>> m_gridLinks;
         int m_gridLeft = 0, m_gridTop = 0, m_gridWidth = 0, m_gridHeight = 0;
         QVector<int> m_offGrid;
@@ -299,10 +306,12 @@ public:
         bool m_onePerFrame = true;
 
     private:
-        // Where a cell's first link is in the table; -1 for a cell outside it.
+        // Where a cell is in the table; -1 for a cell outside it.
         long tableCell(int x, int y) const;
-        // Whether a rectangle listed in the cell meets these edges.
+        // Whether a rectangle listed in the cell meets these edges (of a rectangle with an area).
         bool cellMeets(int x, int y, const Edges& edges) const;
+        // Whether the rectangle meets none taken.
+        bool meetsNoneTaken(const QRectF& occupies) const;
     };
 
     // Axis-aligned rectangles that must also lie wholly inside the bounding box; texts repeat.
