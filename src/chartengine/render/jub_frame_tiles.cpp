@@ -541,6 +541,7 @@ struct RowCopy {
     Int64 from, to;  // [from, to)
     qint64 key;      // the image's
     Int64 dx, dy;
+    const QImage* image;
     bool operator==(const RowCopy& o) const {
         return from == o.from && to == o.to && key == o.key && dx == o.dx && dy == o.dy;
     }
@@ -554,12 +555,24 @@ bool rowCopies(const std::vector<CanvasCopy>& copies, Int64 y, Int64 left, Int64
     for (const CanvasCopy& c : copies) {
         if (c.top > y || c.bottom <= y || c.left >= right || c.right <= left) continue;
         if (!c.copy) return false;
-        row.push_back(RowCopy{std::max(c.left, left), std::min(c.right, right), c.key, c.dx, c.dy});
+        row.push_back(
+            RowCopy{std::max(c.left, left), std::min(c.right, right), c.key, c.dx, c.dy, &c.image});
     }
     std::sort(row.begin(), row.end(), [](const RowCopy& a, const RowCopy& b) { return a.from < b.from; });
     for (size_t i = 1; i < row.size(); i++)
         if (row[i].from < row[i - 1].to) return false;
     return true;
+}
+
+// Grid row y between the columns [left, right) as the plain copies of row and the background give
+// it, into out.
+void rowPixels(const std::vector<RowCopy>& row, Int64 y, Int64 left, Int64 right, quint16 background,
+               std::vector<quint16>& out) {
+    out.assign((size_t)(right - left), background);
+    for (const RowCopy& c : row)
+        memcpy(out.data() + (c.from - left),
+               reinterpret_cast<const quint16*>(c.image->constScanLine((int)(y - c.dy))) + (c.from - c.dx),
+               2 * (size_t)(c.to - c.from));
 }
 
 }  // namespace
@@ -587,6 +600,7 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
     const bool noted =
         m_copies && store.keptCopiesKnown && store.keptBackground == m_copies->background;
     std::vector<RowCopy> now, before;
+    std::vector<quint16> nowPixels, beforePixels;
     for (int y = top; y <= bottom; y++) {
         // The samples whose texels reach into row y: those in it and in the row above it.
         double left, right;
@@ -596,8 +610,17 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
         if (noted) {
             const Int64 gy = m_originY + y, gx0 = m_originX + x0, gx1 = m_originX + x1;
             if (rowCopies(m_copies->drawn, gy, gx0, gx1, now) &&
-                rowCopies(store.keptCopies, gy, gx0, gx1, before) && now == before)
-                continue;
+                rowCopies(store.keptCopies, gy, gx0, gx1, before)) {
+                if (now == before) continue;
+                // Other copies, as where a tile drawn in part before is drawn whole now: their
+                // images still tell the row, which the kept canvas, drawn only where a pan's turn
+                // needed it, may not.
+                const quint16 background = (quint16)m_copies->background;
+                rowPixels(now, gy, gx0, gx1, background, nowPixels);
+                rowPixels(before, gy, gx0, gx1, background, beforePixels);
+                if (nowPixels == beforePixels) continue;
+                return false;
+            }
         }
         if (!look || !store.keptWhole) return false;
         if (memcmp(m_canvas.constScanLine(y) + 2 * x0, kept.constScanLine((int)(y + oy)) + 2 * (x0 + ox),
