@@ -36,6 +36,13 @@ U32 tick() {
     return s_now;
 }
 
+// Pixels that differ between two frames of one size.
+size_t differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i++) n += a[i] != b[i];
+    return n;
+}
+
 uint16_t at(const std::vector<uint16_t>& f, int w, int x, int y) {
     return f[(size_t)y * w + x];
 }
@@ -215,9 +222,7 @@ TEST(QuilletFramesTest, APanDrawsWhatARenderFromNothingDraws) {
             const std::vector<uint16_t> panned = engine.panTo(lat, lon, mpp, v.rotation, v.w, v.h);
             // A second window, from nothing.
             const std::vector<uint16_t> fresh = engine.show(lat, lon, mpp, v.rotation, v.w, v.h, 1);
-            size_t differ = 0;
-            for (size_t i = 0; i < fresh.size(); i++) differ += panned[i] != fresh[i];
-            EXPECT_EQ(differ, 0u) << what;
+            EXPECT_EQ(differing(panned, fresh), 0u) << what;
         }
     }
 }
@@ -261,9 +266,8 @@ TEST(QuilletFramesTest, ATurnedPanToAndFroDrawsWhatARenderFromNothingDraws) {
         for (size_t step = 0; step < pan.size(); step++) {
             const Panned& p = pan[step];
             const std::vector<uint16_t> fresh = engine.show(p.lat, p.lon, p.mpp, v.rotation, v.w, v.h, 1);
-            size_t differ = 0;
-            for (size_t i = 0; i < fresh.size(); i++) differ += p.frame[i] != fresh[i];
-            EXPECT_EQ(differ, 0u) << v.mpp << " m, " << v.rotation << " degrees, move " << step;
+            EXPECT_EQ(differing(p.frame, fresh), 0u)
+                << v.mpp << " m, " << v.rotation << " degrees, move " << step;
         }
     }
 }
@@ -303,9 +307,7 @@ TEST(QuilletFramesTest, ATurnedRenderAfterTheSettingsChangedDrawsWhatARenderFrom
                 c.reset();
                 if (fresh == before) continue;  // nothing of this chart changed
                 changed++;
-                size_t differ = 0;
-                for (size_t i = 0; i < fresh.size(); i++) differ += after[i] != fresh[i];
-                EXPECT_EQ(differ, 0u) << what;
+                EXPECT_EQ(differing(after, fresh), 0u) << what;
             }
     EXPECT_GT(changed, 0);
     engine.open();
@@ -337,9 +339,8 @@ TEST(QuilletFramesTest, EveryCompletePictureOfAMovingViewIsWhole) {
             if (GetRenderingPercentage(0) != 100) continue;
             complete++;
             const std::vector<uint16_t> fresh = engine.show(lat, lon, mpp, v.rotation, v.w, v.h, 1);
-            size_t differ = 0;
-            for (size_t i = 0; i < fresh.size(); i++) differ += panned[i] != fresh[i];
-            EXPECT_EQ(differ, 0u) << v.rotation << " degrees, " << v.w << " x " << v.h << ", at " << lon;
+            EXPECT_EQ(differing(panned, fresh), 0u)
+                << v.rotation << " degrees, " << v.w << " x " << v.h << ", at " << lon;
         }
         EXPECT_GT(complete, 0);
     }
@@ -533,10 +534,8 @@ TEST(QuilletFramesTest, ANewFrameOverTilesDecodedBeforeDrawsWhatAChartJustOpened
             engine.open();
             for (size_t j = 0; j <= i; j++) steps[j].set();
             const std::vector<uint16_t> opened = engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h);
-            size_t differ = 0;
-            for (size_t p = 0; p < opened.size(); p++) differ += opened[p] != kept[i][p];
-            EXPECT_EQ(differ, 0u) << steps[i].what << " at " << v.lat << "," << v.lon << " " << v.mpp
-                                  << " m, " << v.rotation << " degrees";
+            EXPECT_EQ(differing(opened, kept[i]), 0u) << steps[i].what << " at " << v.lat << "," << v.lon
+                                                      << " " << v.mpp << " m, " << v.rotation << " degrees";
         }
     }
     engine.open();

@@ -90,6 +90,14 @@ TEST(RenderItemDrawing, IconCellLandsAtTheAnchorPlusItsDelta) {
 }
 
 // Render assets over a presentation (empty unless given) with their own view options.
+// The theme's first icon with pixels, or the count of its icons when none has.
+int firstDrawnIcon(const tessix_test::ThemeSample& theme) {
+    int icon = 0;
+    while (icon < (int)theme.icons.size() && (theme.icons[icon].width == 0 || theme.icons[icon].height == 0))
+        icon++;
+    return icon;
+}
+
 struct Drawing {
     QSharedPointer<JubViewOptions> view{new JubViewOptions};
     JubRenderAssetsPtr assets;
@@ -187,9 +195,7 @@ TEST(RenderItemDrawing, RefusedLabelsKeepTheirIconUnlessLinked) {
     if (!presentation_test::themed().chart.sheetsDrawn) GTEST_SKIP() << "python3-pil did not draw the sheets";
     Drawing d(o.p);
     const auto& theme = presentation_test::theme("_USA");
-    int icon = 0;
-    while (icon < (int)theme.icons.size() && (theme.icons[icon].width == 0 || theme.icons[icon].height == 0))
-        icon++;
+    const int icon = firstDrawnIcon(theme);
     ASSERT_LT(icon, (int)theme.icons.size());
     const struct {
         const char* what;
@@ -265,9 +271,7 @@ TEST(RenderItemDrawing, IconsDrawnAloneLandWhereThePlacedPainterPutsThem) {
     if (!presentation_test::themed().chart.sheetsDrawn) GTEST_SKIP() << "python3-pil did not draw the sheets";
     Drawing d(o.p);
     const auto& theme = presentation_test::theme("_USA");
-    int icon = 0;
-    while (icon < (int)theme.icons.size() && (theme.icons[icon].width == 0 || theme.icons[icon].height == 0))
-        icon++;
+    const int icon = firstDrawnIcon(theme);
     ASSERT_LT(icon, (int)theme.icons.size());
     const QUuid uuid = presentation_test::uuidOf(theme.uuid);
     const JubQImagePtr sheet = o.p->GetIconImage(o.file->GetFileSource(), uuid, icon);
