@@ -20,13 +20,14 @@ quint32 next() {
 }
 
 // Clear, opaque and partly covered pixels in runs and alone, as a label's glyphs and outline are;
-// with a long run, also in stretches wider than sixteen pixels, as an icon's body is.
-QImage sprite(QImage::Format format, int w, int h, quint32 run = 3) {
+// with a long run, also in stretches wider than sixteen pixels, as an icon's body is. Without
+// partial cover, only clear and opaque pixels, as most icons have.
+QImage sprite(QImage::Format format, int w, int h, quint32 run = 3, bool partial = true) {
     QImage image(w, h, format);
     for (int y = 0; y < h; y++) {
         quint32 a = 0;
         for (int x = 0; x < w; x++) {
-            if (next() % run == 0) a = next() % 4 == 0 ? 0 : next() % 2 ? 255 : next() >> 24;
+            if (next() % run == 0) a = next() % 4 == 0 ? 0 : next() % 2 || !partial ? 255 : next() >> 24;
             const quint32 rgb = next() >> 8 & 0xFFFFFF;
             quint32 pixel = a << 24 | rgb;
             if (format == QImage::Format_ARGB32_Premultiplied) pixel = qPremultiply(pixel);
@@ -55,16 +56,19 @@ int differing(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-// Both source formats, short and long runs, at whole and half-way places (Qt rounds halves away from zero), wholly
-// inside and cut by each edge of the frame, and drawn twice so that the kept runs are used; a
-// pixel at a time and sixteen or eight at a time where the processor can.
+// Both source formats, short and long runs, with and without partly covered pixels, at whole and
+// half-way places (Qt rounds halves away from zero), wholly inside and cut by each edge of the
+// frame, and drawn twice so that the kept runs are used; a pixel at a time and sixteen or eight at
+// a time where the processor can (an image of clear and opaque pixels only: eight at a time in
+// windows that overlap at a row's end, or word by word where fewer than eight show).
 TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
     for (const bool wide : {true, false})
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})
-    for (const int width : {23, 7, 37})
-    for (const quint32 run : {3u, 40u}) {
+    for (const int width : {23, 7, 37, 16, 8})
+    for (const quint32 run : {3u, 40u})
+    for (const bool partial : {true, false}) {
         JubBlendSetWideRegisters(wide);
-        const QImage image = sprite(format, width, run == 3 ? 9 : 40, run);
+        const QImage image = sprite(format, width, run == 3 ? 9 : 40, run, partial);
         const struct {
             double x, y;
         } places[] = {{5, 4},     {5.5, 4.5}, {-0.5, -0.5}, {-2.5, 3.25}, {-7.75, -3.5}, {30.5, 20.49},
@@ -85,7 +89,8 @@ TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
                 EXPECT_TRUE(JubBlendImage(p, QPointF(at.x + 3, at.y + 1), image));
             }
             EXPECT_EQ(differing(qt, ours), 0) << "format " << format << " width " << width << " run " << run
-                                              << " at " << at.x << "," << at.y << (wide ? " wide" : "");
+                                              << " at " << at.x << "," << at.y << (wide ? " wide" : "")
+                                              << (partial ? "" : " clear or opaque");
         }
     }
     JubBlendSetWideRegisters(true);

@@ -5,6 +5,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -68,12 +69,37 @@ struct Runs {
     };
     QVector<Span> spans;
     QVector<quint32> spanPixels;
+    // An image whose pixels are all clear or opaque (most icons) needs no arithmetic: each row's
+    // 5-6-5 words and a mask of the opaque ones, across the whole width, so that eight at a time
+    // can be laid over the frame wherever they start. Rows from their first pixel not clear to
+    // their last; such an image has no spans.
+    bool binary = false;
+    int width = 0;
+    QVector<quint16> binaryWords, binaryMasks;
+    struct Row {
+        int y, first, last;
+    };
+    QVector<Row> binaryRows;
 };
 
 Runs makeRuns(const QImage& source) {
     Runs r;
     r.wide = source.format() != QImage::Format_ARGB32_Premultiplied;
     const QImage image = r.wide ? source.convertToFormat(QImage::Format_ARGB32_Premultiplied) : source;
+    r.binary = image.width() > 0;
+    for (int y = 0; y < image.height() && r.binary; y++) {
+        const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x++)
+            if (const quint32 a = row[x] >> 24; a != 0 && a != 255) {
+                r.binary = false;
+                break;
+            }
+    }
+    if (r.binary) {
+        r.width = image.width();
+        r.binaryWords.resize((qsizetype)image.width() * image.height());
+        r.binaryMasks.resize(r.binaryWords.size());
+    }
     for (int y = 0; y < image.height(); y++) {
         const quint32* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
         for (int x = 0; x < image.width();) {
@@ -98,6 +124,17 @@ Runs makeRuns(const QImage& source) {
         while (first <= last && (row[first] >> 24) == 0) first++;
         while (last >= first && (row[last] >> 24) == 0) last--;
         if (first > last) continue;
+        if (r.binary) {
+            quint16* words = r.binaryWords.data() + (qsizetype)y * r.width;
+            quint16* masks = r.binaryMasks.data() + (qsizetype)y * r.width;
+            for (int k = 0; k < image.width(); k++) {
+                const bool shown = (row[k] >> 24) != 0;
+                words[k] = shown ? to565(row[k]) : 0;
+                masks[k] = shown ? 0xFFFF : 0;
+            }
+            r.binaryRows.push_back({y, first, last});
+            continue;
+        }
         r.spans.push_back({y, first, last - first + 1, (int)r.spanPixels.size()});
         for (int k = first; k <= last; k++) r.spanPixels.push_back(row[k]);
     }
@@ -291,6 +328,39 @@ JUB_AVX2 void blendSpans8(const Runs& runs, uchar* bits, qsizetype stride, int x
     }
 }
 
+// A clear-or-opaque image's rows within left to right and top to bottom onto the frame at x0,
+// y0, eight words at a time, each the frame's or the image's by the mask. A window may start
+// before the part of a row still to do and cover what the last one laid: laying the same words
+// twice leaves the same frame. Windows stay within the image and the frame; a part too narrow for
+// one is laid word by word.
+JUB_AVX2 void blendBinary(const Runs& runs, uchar* bits, qsizetype stride, int x0, int y0, int left, int top,
+                          int right, int bottom) {
+    for (const Runs::Row& row : runs.binaryRows) {
+        if (row.y < top) continue;
+        if (row.y >= bottom) break;
+        const int from = std::max(row.first, left), to = std::min(row.last + 1, right);
+        if (from >= to) continue;
+        // The frame's row from its first pixel: the image may start left of it.
+        quint16* line = reinterpret_cast<quint16*>(bits + (y0 + row.y) * stride);
+        const quint16* words = runs.binaryWords.constData() + (qsizetype)row.y * runs.width;
+        const quint16* masks = runs.binaryMasks.constData() + (qsizetype)row.y * runs.width;
+        if (right - left < 8) {
+            for (int k = from; k < to; k++)
+                if (masks[k]) line[x0 + k] = words[k];
+            continue;
+        }
+        for (int k = from; k < to;) {
+            const int at = std::min(k, right - 8);
+            quint16* dst = line + (x0 + at);
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+            const __m128i image = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + at));
+            const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_blendv_epi8(before, image, mask));
+            k = at + 8;
+        }
+    }
+}
+
 std::atomic<bool> s_wideRegisters{true};
 
 bool haveAvx512() {
@@ -306,13 +376,28 @@ bool haveAvx2() {
 #endif
 
 // Runs of the images drawn lately, by their cache keys (which change with every change of pixels).
+// The last few found are looked at first: a frame's icons are a handful of images drawn
+// thousands of times over. They point into the hash, so adding to it forgets them.
 const Runs& runsOf(const QImage& image) {
+    struct Recent {
+        qint64 key = 0;
+        const Runs* runs = nullptr;
+    };
     thread_local QHash<qint64, Runs> kept;
+    thread_local std::array<Recent, 4> recent;
+    thread_local unsigned next = 0;
     const qint64 key = image.cacheKey();
-    if (const auto it = kept.constFind(key); it != kept.constEnd()) return *it;
-    // Some thousand labels and icons, then the cache starts again.
-    if (kept.size() >= 4096) kept.clear();
-    return *kept.insert(key, makeRuns(image));
+    for (const Recent& r : recent)
+        if (r.runs && r.key == key) return *r.runs;
+    auto it = kept.constFind(key);
+    if (it == kept.constEnd()) {
+        recent.fill(Recent());
+        // Some thousand labels and icons, then the cache starts again.
+        if (kept.size() >= 4096) kept.clear();
+        it = kept.insert(key, makeRuns(image));
+    }
+    recent[next++ % recent.size()] = {key, &*it};
+    return *it;
 }
 
 }  // namespace
@@ -348,11 +433,16 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
     uchar* const bits = const_cast<uchar*>(frame.constBits());
     const qsizetype stride = frame.bytesPerLine();
 #if defined(JUB_BLEND_AVX512)
-    if (haveAvx512()) {
+    // A clear-or-opaque image has no spans: without AVX2 it goes by its runs.
+    if (runs.binary) {
+        if (haveAvx2()) {
+            blendBinary(runs, bits, stride, x0, y0, left, top, right, bottom);
+            return true;
+        }
+    } else if (haveAvx512()) {
         blendSpans(runs, bits, stride, x0, y0, left, top, right, bottom);
         return true;
-    }
-    if (haveAvx2()) {
+    } else if (haveAvx2()) {
         blendSpans8(runs, bits, stride, x0, y0, left, top, right, bottom);
         return true;
     }
