@@ -59,8 +59,9 @@ int differing(const QImage& a, const QImage& b) {
 // Both source formats, short and long runs, with and without partly covered pixels, at whole and
 // half-way places (Qt rounds halves away from zero), wholly inside and cut by each edge of the
 // frame, and drawn twice so that the kept runs are used; a pixel at a time and sixteen or eight at
-// a time where the processor can (an image of clear and opaque pixels only: eight at a time in
-// windows that overlap at a row's end, or word by word where fewer than eight show).
+// a time where the processor can (an image of clear and opaque pixels only: sixteen words at a
+// time, or eight where fewer than sixteen columns show, in windows that overlap at a row's end, or
+// word by word where fewer than eight show).
 TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
     for (const bool wide : {true, false})
     for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})

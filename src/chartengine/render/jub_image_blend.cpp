@@ -328,11 +328,52 @@ JUB_AVX2 void blendSpans8(const Runs& runs, uchar* bits, qsizetype stride, int x
     }
 }
 
-// A clear-or-opaque image's rows within left to right and top to bottom onto the frame at x0,
-// y0, eight words at a time, each the frame's or the image's by the mask. A window may start
-// before the part of a row still to do and cover what the last one laid: laying the same words
-// twice leaves the same frame. Windows stay within the image and the frame; a part too narrow for
-// one is laid word by word.
+JUB_AVX2 inline __m256i loadWords(const quint16* p, __m256i) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+JUB_AVX2 inline __m128i loadWords(const quint16* p, __m128i) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+JUB_AVX2 inline __m256i pickWords(__m256i frame, __m256i image, __m256i mask) {
+    return _mm256_blendv_epi8(frame, image, mask);
+}
+JUB_AVX2 inline __m128i pickWords(__m128i frame, __m128i image, __m128i mask) {
+    return _mm_blendv_epi8(frame, image, mask);
+}
+JUB_AVX2 inline void storeWords(quint16* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+JUB_AVX2 inline void storeWords(quint16* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// A row's columns from..to laid over the frame's line (the image's column k at line[x0 + k]) by
+// windows of as many words as Vec holds, each word the frame's or the image's by the mask. The last
+// window moves back to end at right and covers what the one before laid: laying the same words
+// twice leaves the same frame. Each window is read before the one before it is stored, so that no
+// read waits on a store it partly overlaps.
+template <typename Vec>
+JUB_AVX2 inline void layWindows(quint16* line, int x0, const quint16* words, const quint16* masks, int from,
+                                int to, int right) {
+    constexpr int lanes = (int)(sizeof(Vec) / sizeof(quint16));
+    Vec pending{};
+    quint16* pendingAt = nullptr;
+    for (int k = from; k < to;) {
+        const int at = std::min(k, right - lanes);
+        quint16* dst = line + (x0 + at);
+        const Vec out =
+            pickWords(loadWords(dst, Vec()), loadWords(words + at, Vec()), loadWords(masks + at, Vec()));
+        if (pendingAt) storeWords(pendingAt, pending);
+        pending = out;
+        pendingAt = dst;
+        k = at + lanes;
+    }
+    if (pendingAt) storeWords(pendingAt, pending);
+}
+
+// A clear-or-opaque image's rows within left to right and top to bottom onto the frame at x0, y0,
+// sixteen or eight words at a time by the mask; windows stay within the image and the frame, and a
+// part too narrow for eight is laid word by word.
 JUB_AVX2 void blendBinary(const Runs& runs, uchar* bits, qsizetype stride, int x0, int y0, int left, int top,
                           int right, int bottom) {
     for (const Runs::Row& row : runs.binaryRows) {
@@ -340,23 +381,17 @@ JUB_AVX2 void blendBinary(const Runs& runs, uchar* bits, qsizetype stride, int x
         if (row.y >= bottom) break;
         const int from = std::max(row.first, left), to = std::min(row.last + 1, right);
         if (from >= to) continue;
-        // The frame's row from its first pixel: the image may start left of it.
+        // The frame's line from its first pixel: the image may start left of it.
         quint16* line = reinterpret_cast<quint16*>(bits + (y0 + row.y) * stride);
         const quint16* words = runs.binaryWords.constData() + (qsizetype)row.y * runs.width;
         const quint16* masks = runs.binaryMasks.constData() + (qsizetype)row.y * runs.width;
-        if (right - left < 8) {
+        if (right - left >= 16) {
+            layWindows<__m256i>(line, x0, words, masks, from, to, right);
+        } else if (right - left >= 8) {
+            layWindows<__m128i>(line, x0, words, masks, from, to, right);
+        } else {
             for (int k = from; k < to; k++)
                 if (masks[k]) line[x0 + k] = words[k];
-            continue;
-        }
-        for (int k = from; k < to;) {
-            const int at = std::min(k, right - 8);
-            quint16* dst = line + (x0 + at);
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-            const __m128i image = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + at));
-            const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + at));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_blendv_epi8(before, image, mask));
-            k = at + 8;
         }
     }
 }
