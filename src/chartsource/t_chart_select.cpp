@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "base/u_wstring.h"
 #include "graphics/g_color.h"
@@ -34,6 +35,8 @@ constexpr U32 kOverlayRows = 10;
 constexpr U32 kViewKey = 8, kCursorKey = 16, kInfoKey = 512;
 constexpr U32 kAllKeys = 0x1FFFE;
 
+// The lake list, like the layer list, is held under mutex 99: the nav task frees it when a card
+// goes, the menu task builds it, this task walks it on keys and the view task while it draws.
 CS_LLItem* s_pLakeListHead;
 CS_LLItem* s_pLakeListTail;
 CS_LLItem* s_pSelectedLLItem;
@@ -73,6 +76,7 @@ U32 rows(S32 top, S32 m) {
     return n > 0 ? (U32)n : 1;
 }
 
+// Under mutex 99.
 void freeLakes() {
     s_bLakesReady = false;
     for (CS_LLItem* p = s_pLakeListHead; p;) {
@@ -147,11 +151,13 @@ void closeEverything() {
 
 // Cursor left and the view key: from the layer window back to the lakes, else close.
 void back() {
-    if (s_pAvailableLayers && lakeCount() > 1) {
+    {
         Mutex99 lock;
-        freeLayers();
-        s_s32LayerIndex = 0;
-        return;
+        if (s_pAvailableLayers && lakeCount() > 1) {
+            freeLayers();
+            s_s32LayerIndex = 0;
+            return;
+        }
     }
     closeEverything();
 }
@@ -199,10 +205,11 @@ void buildWithOff(U32 group, U32 layers) {
 
 void keyChange(const MSG_KEY_CHANGE* k) {
     if (k->key == kCursorKey) {
-        const bool layers = s_pAvailableLayers != nullptr;
         switch (k->cursor) {
             case CURSOR_NORTH:
             case CURSOR_SOUTH: {
+                Mutex99 lock;
+                const bool layers = s_pAvailableLayers != nullptr;
                 const S32 step = k->cursor == CURSOR_NORTH ? -1 : 1;
                 if (layers) {
                     const S32 n = (S32)s_u32NumLayerEntries;
@@ -228,7 +235,12 @@ void keyChange(const MSG_KEY_CHANGE* k) {
         }
         L_SEMA_Signal(SEMA_VIEW_UPDATE);
     } else if (k->key == kInfoKey) {
-        if (s_pAvailableLayers || s_pSelectedLLItem)
+        bool open;
+        {
+            Mutex99 lock;
+            open = s_pAvailableLayers || s_pSelectedLLItem;
+        }
+        if (open)
             T_CHART_SELECT_vHandleCursorKeyEast();
         else
             tone(false);
@@ -324,8 +336,8 @@ S32 baseTop() {
 }  // namespace
 
 void T_CHART_SELECT_vCleanUp(void) {
-    freeLakes();
     Mutex99 lock;
+    freeLakes();
     freeLayers();
 }
 
@@ -440,6 +452,9 @@ void T_CHART_SELECT_vBuildLayerList(U32 u32Grouping, U32 u32Layers) {
 
 void T_CHART_SELECT_vSetupMenuBase(void) {
     const S32 m = T_MENU_s32GetMenuIndex();
+    // The window's lists are rebuilt whole under the lock before another task sees them; the
+    // window is registered once it is let go.
+    std::optional<Mutex99> lock(std::in_place);
     s_s32MenuIndex = m;
     T_CHART_SELECT_vCleanUp();
     const U32 groups = U_CHART_GENERIC_u32GetTressetGroups();
@@ -461,7 +476,6 @@ void T_CHART_SELECT_vSetupMenuBase(void) {
         const U32 layers = groups ? U_CHART_GENERIC_u32NumberLayers(0) : 0;
         s_pSelectedLLItem = addLake(name ? name : "", groups ? 0 : -1, layers);
         if (layers) {
-            Mutex99 lock;
             T_CHART_SELECT_vBuildLayerList(0, layers);
             s_bLayersReady = true;
         } else {
@@ -474,10 +488,12 @@ void T_CHART_SELECT_vSetupMenuBase(void) {
     s_bLakesReady = true;
     log_me("[%d]%s; s_u32MaxLayersOnScreen = %d, s_u32MaxLakesOnScreen = %d", __LINE__, __func__,
            (int)s_u32MaxLayersOnScreen, (int)s_u32MaxLakesOnScreen);
+    lock.reset();
     registerWindow();
 }
 
 void T_CHART_SELECT_vSetupMenuOverlay(BOOLEAN bEskerrit) {
+    std::optional<Mutex99> lock(std::in_place);
     T_CHART_SELECT_vCleanUp();
     s_u32MaxLakesOnScreen = kOverlayRows;
     s_u32MaxLayersOnScreen = s_u32MaxLayersAllowedOnScreen = kOverlayRows;
@@ -505,6 +521,7 @@ void T_CHART_SELECT_vSetupMenuOverlay(BOOLEAN bEskerrit) {
     }
     s_bLakesReady = true;
     log_me("[%d]%s; s_u32MaxLayersOnScreen = %d", __LINE__, __func__, (int)s_u32MaxLayersOnScreen);
+    lock.reset();
     registerWindow();
 }
 
@@ -604,6 +621,7 @@ void T_CHART_SELECT_vDrawLayerList(BITMAP* pBitmap) {
 }
 
 void T_CHART_SELECT_vDrawMasterList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER) {
+    Mutex99 lock;
     if (!s_bLakesReady) return;
     const U32 lakes = lakeCount();
     if (lakes > 1) {

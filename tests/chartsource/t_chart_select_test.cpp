@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixtures/test_runtime.h"
@@ -210,6 +211,45 @@ TEST_F(ChartSelect, MenuClosedClearsTheWindowFlags) {
     H_DATABASE_bUpdateValueU32(FCC("CMNU"), 0, P_NORMAL);
     feed(FCC("CMNU"));
     EXPECT_FALSE(T_CHART_SELECT_bIsLayerListUp());
+}
+
+// A card taken out while the window is open: the nav task empties the lists while the menu task
+// builds and walks them and the view task draws them. Every list another task sees is whole, and
+// none is walked while it is freed.
+TEST_F(ChartSelect, ListsEmptiedWhileTheWindowIsUsedStayWhole) {
+    lakes({2, 3, 1});
+    // Each task takes its turn and lets the others in: the lock is not fair, and a loop that takes
+    // it again at once could keep the others waiting for a long time under a sanitizer.
+    std::thread nav([] {
+        for (int i = 0; i < 200; i++) {
+            T_CHART_SELECT_vCleanUp();
+            std::this_thread::yield();
+        }
+    });
+    std::thread draw([] {
+        std::vector<U32> pixels(800 * 480 / 2 + 1);
+        BITMAP bitmap;
+        G_BUFFERS_pCreateBitmap(800, 480, &bitmap, pixels.data());
+        for (int i = 0; i < 100; i++) {
+            T_CHART_SELECT_vDrawMasterList(&bitmap, nullptr);
+            std::this_thread::yield();
+        }
+    });
+    std::vector<size_t> seen;
+    for (int i = 0; i < 200; i++) {
+        if (i % 2)
+            T_CHART_SELECT_vSetupMenuBase();
+        else
+            T_CHART_SELECT_vSetupMenuOverlayMain();
+        for (CURSOR_POSITION c : {CURSOR_SOUTH, CURSOR_EAST, CURSOR_NORTH, CURSOR_WEST}) cursor(c);
+        key(512);
+        seen.push_back(view().lakes.size());
+        std::this_thread::yield();
+    }
+    nav.join();
+    draw.join();
+    // The base window lists the three lakes, the overlay's "OFF" and the three.
+    for (size_t n : seen) EXPECT_TRUE(n == 0 || n == 3 || n == 4) << n << " lakes";
 }
 
 using ChartSelectDeath = ChartSelect;
