@@ -80,6 +80,10 @@ public:
     JubRing() = default;
     explicit JubRing(std::vector<JubChain> chains) : m_chains(std::move(chains)) {}
     explicit JubRing(JubInlineVector<JubChain> chains) : m_chains(std::move(chains)) {}
+    // A ring of one chain, the chain made in place from args.
+    template <typename... Args>
+    explicit JubRing(std::in_place_t, Args&&... args)
+        : m_chains(std::in_place, std::forward<Args>(args)...) {}
     JubRing(std::initializer_list<JubChain> chains) : m_chains(std::vector<JubChain>(chains)) {}
     const JubInlineVector<JubChain>& chains() const { return m_chains; }
     const QPolygonF toQPolygonF() const;
@@ -240,6 +244,14 @@ public:
     struct InPlace {};
     JubAreaGeometry(byte type, JubInlineVector<JubRing> rings, InPlace)
         : m_type((JubGeometryType)type), m_rings(std::move(rings)) {}
+    // One ring of one chain, the chain made where it stays from its flags, points, extensions and
+    // dash offset: a detailed tile builds thousands, each moved three times through temporaries
+    // otherwise.
+    JubAreaGeometry(byte type, InPlace, byte flags, QVector<QPointF> points, qreal startExtension,
+                    qreal endExtension, qreal startOffset)
+        : m_type((JubGeometryType)type),
+          m_rings(std::in_place, std::in_place, flags, std::move(points), startExtension, endExtension,
+                  startOffset) {}
     bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
                 const QSharedPointer<JubFeature>& feature,
                 const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,

@@ -15,6 +15,10 @@ class JubInlineVector {
 public:
     JubInlineVector() = default;
     explicit JubInlineVector(T one) : m_one(std::move(one)) {}
+    // The single element made in place from args: no temporary to move in.
+    template <typename... Args>
+    explicit JubInlineVector(std::in_place_t, Args&&... args)
+        : m_one(std::in_place, std::forward<Args>(args)...) {}
     explicit JubInlineVector(std::vector<T> many) {
         if (many.size() == 1)
             m_one.emplace(std::move(many.front()));

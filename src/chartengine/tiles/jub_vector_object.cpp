@@ -46,15 +46,21 @@ float offsetScale(byte encoding) {
     }
 }
 
+// The points of a pointer record's chain, which must lie in the vertices: a view of them, counted
+// (it keeps the block) unless raw.
+QVector<QPointF> chainPoints(const ChainPointerStruct& pointer, const JubVertexTable& vertices, bool raw) {
+    if (pointer.Count < 0) outside();
+    checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
+    return raw ? vertices.view(pointer.VertexIndex, pointer.Count)
+               : vertices.run(pointer.VertexIndex, pointer.Count);
+}
+
 // The chain of a pointer record; its vertex range must lie in the vertices. Its points are a view
 // of them, counted (it keeps the block) unless raw.
 JubChain chainOf(const ChainStruct& chain, const JubVertexTable& vertices, bool raw, qreal startExtension,
                  qreal endExtension, qreal startOffset) {
     const ChainPointerStruct& pointer = chain.VertexPointer;
-    if (pointer.Count < 0) outside();
-    checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
-    JubChain out(pointer.Flags, raw ? vertices.view(pointer.VertexIndex, pointer.Count)
-                                    : vertices.run(pointer.VertexIndex, pointer.Count));
+    JubChain out(pointer.Flags, chainPoints(pointer, vertices, raw));
     if (out.count() >= 2) {
         out.m_startExtension = startExtension;
         out.m_endExtension = endExtension;
@@ -64,11 +70,12 @@ JubChain chainOf(const ChainStruct& chain, const JubVertexTable& vertices, bool 
 }
 
 // Hands take the wanted chains from first on, as the pointer records give them with the padding
-// and offset records before each.
+// and offset records before each: take(pointer record, start extension, end extension, dash
+// offset).
 template <typename Take>
-void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
-                const VectorTileHeaderStruct& header, const JubVertexTable& vertices, bool raw,
-                int defaultLineOffset, int tileSize, Take&& take) {
+void walkChainRecords(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
+                      const VectorTileHeaderStruct& header, int defaultLineOffset, int tileSize,
+                      Take&& take) {
     if (wanted <= 0) return;
     if (first < 0) outside();
     float startExtension = 0, endExtension = 0, lineOffset = 0;
@@ -88,7 +95,7 @@ void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 
                 break;
             case JubChainType_Pointer:
                 if (defaultLineOffset != -1) lineOffset = (float)defaultLineOffset;
-                take(chainOf(chain, vertices, raw, startExtension, endExtension, (qreal)tileSize * lineOffset));
+                take(chain, (qreal)startExtension, (qreal)endExtension, (qreal)tileSize * lineOffset);
                 taken++;
                 startExtension = endExtension = lineOffset = 0;
                 break;
@@ -96,6 +103,18 @@ void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 
                 break;
         }
     }
+}
+
+// The same, each chain made whole.
+template <typename Take>
+void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 wanted,
+                const VectorTileHeaderStruct& header, const JubVertexTable& vertices, bool raw,
+                int defaultLineOffset, int tileSize, Take&& take) {
+    walkChainRecords(
+        chains, chainCount, first, wanted, header, defaultLineOffset, tileSize,
+        [&](const ChainStruct& chain, qreal startExtension, qreal endExtension, qreal startOffset) {
+            take(chainOf(chain, vertices, raw, startExtension, endExtension, startOffset));
+        });
 }
 
 // The kinds a geometry byte falls into, as the constructor builds them.
@@ -336,7 +355,23 @@ void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStru
                            tileSize, [&](JubChain&& c) { one = std::move(c); });
                 return JubRing(JubInlineVector<JubChain>(std::move(one)));
             };
-            // Nearly every area is one ring of one chain: built in place, in the geometry's own block.
+            // Nearly every area is one ring of one chain: made where it stays, in the tile's block.
+            if (object.Count == 1 && rings[(size_t)object.GeometryIndex].Count == 1) {
+                walkChainRecords(
+                    chains, chainCount, rings[(size_t)object.GeometryIndex].ChainIndex, 1, header,
+                    defaultLineOffset, tileSize,
+                    [&](const ChainStruct& chain, qreal startExtension, qreal endExtension, qreal startOffset) {
+                        const ChainPointerStruct& pointer = chain.VertexPointer;
+                        // A chain of fewer than two points goes on no further than its points.
+                        const bool extended = pointer.Count >= 2;
+                        geometries->m_areas.emplace_back(type, JubAreaGeometry::InPlace(), pointer.Flags,
+                                                         chainPoints(pointer, vertices, raw),
+                                                         extended ? startExtension : 0,
+                                                         extended ? endExtension : 0, extended ? startOffset : 0);
+                    });
+                shared(&geometries->m_areas.back());
+                break;
+            }
             JubInlineVector<JubRing> areaRings;
             if (object.Count == 1) {
                 areaRings = JubInlineVector<JubRing>(ringOf(rings[(size_t)object.GeometryIndex]));
