@@ -14,6 +14,8 @@
 #include "chartengine/tiles/jub_vector_tile.h"
 #include "fixtures/chart_features.h"
 #include "fixtures/chart_records.h"
+#include "fixtures/chart_themes.h"
+#include "fixtures/chart_writer.h"
 #include "tile_test_util.h"
 
 using namespace JubLib;
@@ -267,6 +269,146 @@ TEST(VectorTileDrawing, S52PointsOutsideADeeperTargetPrepareNothingForIt) {
         const auto tile = d.load({{0, P, 0}});
         tile->PreRender(c.target, 1.0);
         EXPECT_EQ(!tile->objects()[0].feature()->s52Symbology().isNull(), c.prepared) << c.target.GetX();
+    }
+}
+
+// A tile (3, 5, 4) of a chart whose areas 0 to 2 fill red, green and blue and whose line 0 is
+// three pixels of yellow, with one object per entry {feature, geometry type}: object i a square
+// from (24i, 24i) on, 100 units across, so that each lies partly over the ones before it.
+struct PaintedTile {
+    chart_test::OpenChart chart;
+    JubRenderAssetsPtr assets;
+    QSharedPointer<JubVectorTile> tile;
+
+    PaintedTile(const std::vector<DefinitionRecord>& definitions,
+                const std::vector<std::pair<int, uint8_t>>& objects) {
+        ChartWriter w = tileFeatureChart(definitions);
+        const std::vector<uint8_t> yellowLine =
+            lineDefinition(-1, 4, 3, -1, 0, 0xFFFF, 0, 0xFFFF, 0, -1, 0xFFFFFFFF, 0xFFFFFFFF);
+        w.setChain(ChainField::Presentation,
+                   w.chain({dataBlock(768, colorTablePayload(0, {0xFF000000, 0xFFD02020, 0xFF20A020,
+                                                                 0xFF2020D0, 0xFFE0E000})),
+                            dataBlock(772, definitionBlock({yellowLine}, 40)),
+                            dataBlock(773, definitionBlock({areaDefinition(-1, 1, -1), areaDefinition(-1, 2, -1),
+                                                            areaDefinition(-1, 3, -1)},
+                                                           12))}));
+        chart.open(w);
+        assets.reset(new JubRenderAssets(chart.file->GetPresentation(), chart.source->GetJubSettings()));
+        assets->m_viewOptions.reset(new JubViewOptions);
+        VectorTile t;
+        t.vertexEncoding = JubVertexEncoding_U8;
+        for (size_t i = 0; i < objects.size(); i++) {
+            const uint8_t a = (uint8_t)(24 * i), b = (uint8_t)(24 * i + 100);
+            for (const auto& [x, y] : {std::pair(a, a), {b, a}, {b, b}, {a, b}, {a, a}}) {
+                t.vertices.push_back(x);
+                t.vertices.push_back(y);
+            }
+            t.chains.push_back(chainPointer(5, (int32_t)(5 * i)));
+            t.rings.push_back(ringRecord(1, (int32_t)i));
+            t.objects.push_back(vectorObject(objects[i].first, (int32_t)i, 1, 0, objects[i].second));
+        }
+        const JubBlockPtr block(
+            new JubBlock(chart_test::qbytes(vectorTilePayload(t)), JubBlockId_VectorTile, JubBlockFlags_None, 0));
+        tile = JubVectorTile::Create(JubTileId(3, 5, 4), 0, block, chart.file.toWeakRef(), assets, 0, true,
+                                     JubTileOptions_None);
+    }
+    QImage draw() const {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(64, 64);
+        tile->Render(painter, 10, 0.25, false, true, false, QTransform());
+        return image;
+    }
+};
+
+DefinitionRecord drawing(int32_t area, int32_t line, int8_t minLevel = -1) {
+    DefinitionRecord d = definition(0, line, minLevel);
+    d.area = area;
+    return d;
+}
+
+// Areas of one feature drawn one after another are filled with the brush and pen the first one's
+// drawing set, without asking the feature again: the picture is the one of the same objects each
+// with a feature of its own (the same definition copied), which the tile draws one by one.
+TEST(VectorTileDrawing, AreasOfOneFeatureInARowLookAsEachDrawnByItself) {
+    // 0 and 1 fill red and green, 2 is a yellow line, 3 a blue area outlined in yellow, 4 a blue
+    // area below the level drawn.
+    const std::vector<DefinitionRecord> kinds = {drawing(0, -1), drawing(1, -1), drawing(-1, 0), drawing(2, 0),
+                                                 drawing(2, -1, 12)};
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, uint8_t>> objects;
+    } cases[] = {
+        {"one run", {{0, A}, {0, A}, {0, A}}},
+        {"runs of two features", {{0, A}, {0, A}, {1, A}, {1, A}, {0, A}, {0, A}}},
+        {"a line between", {{0, A}, {2, L}, {0, A}, {0, A}}},
+        {"an outlined area between", {{0, A}, {3, A}, {0, A}, {3, A}, {3, A}, {0, A}}},
+        {"a line of the filling feature between", {{0, A}, {0, L}, {0, A}}},
+        {"objects below the level between", {{0, A}, {4, A}, {0, A}, {1, A}, {4, A}, {1, A}}},
+        {"a point between", {{1, A}, {1, P}, {1, A}}},
+    };
+    for (const auto& c : cases) {
+        const PaintedTile shared(kinds, c.objects);
+        std::vector<DefinitionRecord> own;
+        std::vector<std::pair<int, uint8_t>> alone;
+        for (const auto& [kind, type] : c.objects) {
+            alone.push_back({(int)own.size(), type});
+            own.push_back(kinds[(size_t)kind]);
+        }
+        const PaintedTile each(own, alone);
+        ASSERT_EQ(shared.tile->objects().size(), c.objects.size()) << c.what;
+        ASSERT_EQ(each.tile->objects().size(), c.objects.size()) << c.what;
+        // Shared, the objects of a kind really share their feature.
+        for (size_t i = 0; i < c.objects.size(); i++)
+            for (size_t j = 0; j < i; j++)
+                EXPECT_EQ(shared.tile->objects()[i].feature() == shared.tile->objects()[j].feature(),
+                          c.objects[i].first == c.objects[j].first)
+                    << c.what;
+        const QImage picture = shared.draw();
+        EXPECT_EQ(picture, each.draw()) << c.what;
+        // Drawn at all: the first square's colour shows.
+        const QRgb first = c.objects[0].first == 0 ? qRgb(0xD0, 0x20, 0x20) : qRgb(0x20, 0xA0, 0x20);
+        bool shows = false;
+        for (int y = 0; y < picture.height() && !shows; y++)
+            for (int x = 0; x < picture.width() && !shows; x++) shows = picture.pixel(x, y) == first;
+        EXPECT_TRUE(shows)
+            << c.what;
+    }
+}
+
+// A feature that says it leaves its objects to the tile draws nothing when asked to and says so;
+// the kinds that draw their own objects do: the tile asks only those.
+TEST(VectorTileDrawing, FeaturesThatLeaveTheirObjectsToTheTileDrawNothing) {
+    std::vector<DefinitionRecord> kinds;
+    std::vector<std::pair<int, uint8_t>> objects;
+    for (int32_t type = -1; type <= JubFeatureTypes_TarnmarkLand; type++) {
+        DefinitionRecord d = drawing(0, 0);
+        d.featureType = type;
+        objects.push_back({(int)kinds.size(), A});
+        kinds.push_back(d);
+    }
+    DefinitionRecord enc = encLine();
+    enc.area = 0;
+    objects.push_back({(int)kinds.size(), A});
+    kinds.push_back(enc);
+    const PaintedTile d(kinds, objects);
+    ASSERT_FALSE(d.tile->objects().empty());
+    for (const JubVectorObject& o : d.tile->objects()) {
+        const JubFeature& f = *o.feature();
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QImage blank = image;
+        QPainter painter(&image);
+        painter.scale(0.25, 0.25);
+        const bool drew = f.Render(painter, 0.25, d.assets, o, {}, {});
+        painter.end();
+        if (f.hasEnc()) {
+            EXPECT_TRUE(f.drawsOwnObjects()) << f.featureType();
+            continue;
+        }
+        EXPECT_EQ(drew, f.drawsOwnObjects()) << f.featureType();
+        if (!f.drawsOwnObjects()) EXPECT_EQ(image, blank) << f.featureType();
     }
 }
 

@@ -17,6 +17,21 @@ enum : UInt16 {
 
 }  // namespace
 
+bool JubFeature::drawsOwnObjects() const {
+    switch (featureType()) {
+        case JubFeatureTypes_ENC_DEPCNT:
+        case JubFeatureTypes_DepthContour:
+        case JubFeatureTypes_TarnmarkContour:
+        case JubFeatureTypes_ExternalBoundary:
+        case JubFeatureTypes_InternalBoundary:
+        case JubFeatureTypes_TarnmarkLand:
+        case JubFeatureTypes_ENC_DEPARE:
+            return true;
+        default:
+            return hasEnc();
+    }
+}
+
 JubFeaturePtr JubFeature::withSelf(JubFeaturePtr p) {
     // Set from the strong pointer itself: a weak copy made and handed over costs a tile of
     // thousands of features three more counter changes each.

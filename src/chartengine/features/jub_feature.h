@@ -203,6 +203,11 @@ public:
     bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
                 const JubVectorObject& object, const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
                 const QSharedPointer<JubContext>& context) const;
+    // Whether Render may draw objects of this feature: S-52 features and the kinds it draws
+    // itself. For any other feature Render draws nothing, changes nothing and returns false, so
+    // a tile may ask such a feature's questions once for a run of its objects. Kept in step with
+    // Render.
+    bool drawsOwnObjects() const;
     // The conditional procedure object the last PreRender chose; null when none.
     QSharedPointer<JubS52SymbologyCS> s52Symbology() const { return m_s52Symbology; }
 

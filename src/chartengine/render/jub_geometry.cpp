@@ -176,6 +176,10 @@ void JubSetGeometryRenderHook(JubGeometryRenderHook hook) {
     s_hook = std::move(hook);
 }
 
+bool JubGeometryRenderHooked() {
+    return (bool)s_hook;
+}
+
 // ---- chains and rings
 
 const QVector<QPointF> JubChain::linePoints() const {
@@ -574,6 +578,59 @@ void JubAreaGeometry::useOffsetForChains(QPenPtr pen) const {
     for (const JubRing& ring : m_rings) ring.useOffsetForChains(pen);
 }
 
+JubAreaGeometry::FillStyle JubAreaGeometry::setFillStyle(QPainter& painter,
+                                                         const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                         const JubFeature* feature) {
+    const JubViewOptions* view = viewOf(renderAssets);
+    const Int32 sources = view ? view->getDepthSources() : 0;
+    QPenPtr fillPen;
+    QBrushPtr brush;
+    if (feature->hasJubShallowDepth() && feature->hasJubDeepDepth()) {
+        bool shade = true;
+        if (feature->hasHDDepthSource() && !(sources & JubDepthSource_HD)) {
+            if (sources & JubDepthSource_ENC) return FillStyle::Stop;
+            brush = backgroundOf(renderAssets);
+            shade = false;
+        }
+        const JubDepth offset = view ? view->offset() : JubDepth(0);
+        JubDepth shallow = feature->jubShallowDepth() + offset, deep = feature->jubDeepDepth() + offset;
+        if (renderAssets->getDepthUnits() == JubDepthUnits_Feet) {
+            shallow = wholeFeet(shallow);
+            deep = wholeFeet(deep);
+        }
+        if (shade &&
+            (feature->featureType() == JubFeatureTypes_ENC_DEPARE ||
+             feature->EncObjl() == JubEncObjl_DEPARE) &&
+            !(sources & JubDepthSource_ENC)) {
+            brush = shallow < 0 && view ? view->landaBrush() : backgroundOf(renderAssets);
+            shade = false;
+        }
+        if (shade) {
+            const JubDepth span = deep - shallow;
+            const QBrushPtr shallower = renderAssets->GetDepthBrush(shallow - span, deep - span, false);
+            const QBrushPtr deeper = renderAssets->GetDepthBrush(shallow + span, deep + span, false);
+            brush = renderAssets->GetDepthBrush(shallow, deep, false);
+            if (brush) {
+                // Inside a run of equally shaded bands the seams are painted over in the shade.
+                const bool internalArea = shallower && deeper && shallower->color() == brush->color() &&
+                                          deeper->color() == brush->color();
+                if (internalArea && !(shallow - offset == JubDepth(0))) fillPen = solidPen(brush->color());
+            } else {
+                brush = backgroundOf(renderAssets);
+                if (!shallower && !deeper && brush) fillPen = solidPen(brush->color());
+            }
+        }
+    }
+    // Most areas take their definition's brush as it is: no counted copy of it.
+    const QBrush* fillBrush =
+        brush ? brush.data() : renderAssets->GetBrush(feature->areaDefinitionIndex()).data();
+    if (!fillBrush) return FillStyle::NoFill;
+    static const QPen noPen(Qt::NoPen);
+    painter.setBrush(*fillBrush);
+    painter.setPen(fillPen ? *fillPen : noPen);
+    return FillStyle::Fill;
+}
+
 bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,
                              const QSharedPointer<JubRenderAssets>& renderAssets,
                              const QSharedPointer<JubFeature>& feature,
@@ -581,57 +638,15 @@ bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,
                              int pass) const {
     if (s_hook) return s_hook(*this, painter, scaleFactor, pass);
     if (!feature || !renderAssets) return true;
-    const JubViewOptions* view = viewOf(renderAssets);
-    const Int32 sources = view ? view->getDepthSources() : 0;
-
     if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
-        QPenPtr fillPen;
-        QBrushPtr brush;
-        if (feature->hasJubShallowDepth() && feature->hasJubDeepDepth()) {
-            bool shade = true;
-            if (feature->hasHDDepthSource() && !(sources & JubDepthSource_HD)) {
-                if (sources & JubDepthSource_ENC) return true;
-                brush = backgroundOf(renderAssets);
-                shade = false;
-            }
-            const JubDepth offset = view ? view->offset() : JubDepth(0);
-            JubDepth shallow = feature->jubShallowDepth() + offset, deep = feature->jubDeepDepth() + offset;
-            if (renderAssets->getDepthUnits() == JubDepthUnits_Feet) {
-                shallow = wholeFeet(shallow);
-                deep = wholeFeet(deep);
-            }
-            if (shade &&
-                (feature->featureType() == JubFeatureTypes_ENC_DEPARE ||
-                 feature->EncObjl() == JubEncObjl_DEPARE) &&
-                !(sources & JubDepthSource_ENC)) {
-                brush = shallow < 0 && view ? view->landaBrush() : backgroundOf(renderAssets);
-                shade = false;
-            }
-            if (shade) {
-                const JubDepth span = deep - shallow;
-                const QBrushPtr shallower = renderAssets->GetDepthBrush(shallow - span, deep - span, false);
-                const QBrushPtr deeper = renderAssets->GetDepthBrush(shallow + span, deep + span, false);
-                brush = renderAssets->GetDepthBrush(shallow, deep, false);
-                if (brush) {
-                    // Inside a run of equally shaded bands the seams are painted over in the shade.
-                    const bool internalArea = shallower && deeper && shallower->color() == brush->color() &&
-                                              deeper->color() == brush->color();
-                    if (internalArea && !(shallow - offset == JubDepth(0)))
-                        fillPen = solidPen(brush->color());
-                } else {
-                    brush = backgroundOf(renderAssets);
-                    if (!shallower && !deeper && brush) fillPen = solidPen(brush->color());
-                }
-            }
-        }
-        // Most areas take their definition's brush as it is: no counted copy of it.
-        const QBrush* fillBrush =
-            brush ? brush.data() : renderAssets->GetBrush(feature->areaDefinitionIndex()).data();
-        if (fillBrush) {
-            static const QPen noPen(Qt::NoPen);
-            painter.setBrush(*fillBrush);
-            painter.setPen(fillPen ? *fillPen : noPen);
-            fill(painter);
+        switch (setFillStyle(painter, renderAssets, feature.data())) {
+            case FillStyle::Stop:
+                return true;
+            case FillStyle::Fill:
+                fill(painter);
+                break;
+            case FillStyle::NoFill:
+                break;
         }
     }
 

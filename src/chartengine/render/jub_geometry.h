@@ -131,6 +131,8 @@ typedef std::function<bool(const JubGeometryInterface& geometry, QPainter& paint
                            int pass)>
     JubGeometryRenderHook;
 void JubSetGeometryRenderHook(JubGeometryRenderHook hook);
+// Whether a hook is set: drawing that bypasses Render then takes Render.
+bool JubGeometryRenderHooked();
 
 class JubPointGeometry : public JubGeometryInterface {
 public:
@@ -278,6 +280,14 @@ public:
     // a path), several as the path.
     void fill(QPainter& painter) const;
     QRectF bounds() const override { return m_boundsKnown ? m_bounds : measureBounds(); }
+    // What pass 0 of Render fills an area of the feature with (a feature with an area definition),
+    // set on the painter: Fill, then fill() draws the area as Render does; NoFill, nothing set
+    // and nothing to fill; Stop, Render draws nothing more of the area. It depends on the
+    // feature, the assets and their view alone, so the areas of one feature drawn one after the
+    // other are filled alike.
+    enum class FillStyle { Fill, NoFill, Stop };
+    static FillStyle setFillStyle(QPainter& painter, const QSharedPointer<JubRenderAssets>& renderAssets,
+                                  const JubFeature* feature);
 
 private:
     void strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const;

@@ -276,31 +276,57 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
         }
     };
 
+    // What a feature that leaves its objects to the tile answers for objects of one geometry
+    // type, asked once for a run of them: its questions depend on the feature, the type and the
+    // view alone, and drawing such objects changes none of them.
+    struct Answers {
+        const JubFeature* feature = nullptr;
+        byte type = 0;
+        bool shown = false, visible = false, inCategories = false;
+    } asked;
+    // The areas of one feature drawn one after the other with nothing drawn between keep the
+    // painter's brush and pen the first one's drawing set: the others only fill. A hook watching
+    // the drawing sees every Render.
+    const bool fillRuns = !JubGeometryRenderHooked();
+    const JubFeature* filling = nullptr;
+    bool fillKnown = false, fills = false;
+
     for (auto o = begin; o != end; ++o) {
         const JubFeaturePtr& feature = o->feature();
-        if (!reachesLevel(*o, targetTileLevel)) continue;
+        const JubFeature* const f = feature.data();
+        if (targetTileLevel < o->minLevel()) continue;
+        const byte type = (byte)o->geometryType();
+        const bool cached = f == asked.feature && type == asked.type;
+        if (!cached && targetTileLevel < f->minLevel()) continue;
         const bool lineOrArea = isLineOrArea(*o);
         if (outside(*o, lineOrArea, shown)) {
             leftOut[(size_t)(o - begin)] = 1;
             continue;
         }
-        if (feature->hasEnc() ? !renderEnc : !renderLakes) {
+        if (!cached) {
+            asked.feature = f->drawsOwnObjects() ? nullptr : f;
+            asked.type = type;
+            asked.shown = f->hasEnc() ? renderEnc : renderLakes;
+            asked.visible = view && f->isVisible(context, o->geometry());
+            asked.inCategories =
+                !f->hasCategories() || !view ||
+                (f->categories() &
+                 (file ? file->GetFeatureCategoryMaskByCategories(view->getDisplayCategories()) : 0));
+        }
+        if (!asked.shown) {
             leftOut[(size_t)(o - begin)] = 1;
             continue;
         }
-        if (!view || !feature->isVisible(context, o->geometry())) {
+        if (!asked.visible || !asked.inCategories) {
             skippedFeatureIds.insert(o->featureId());
             continue;
         }
-        if (feature->hasCategories() && view &&
-            !(feature->categories() &
-              (file ? file->GetFeatureCategoryMaskByCategories(view->getDisplayCategories()) : 0))) {
-            skippedFeatureIds.insert(o->featureId());
-            continue;
-        }
-        if (feature->Render(painter, scaleFactor, m_renderAssets, *o, m_tileRenderAssets, context)) {
+        // A feature that leaves its objects to the tile is not asked to draw them.
+        if (!asked.feature &&
+            feature->Render(painter, scaleFactor, m_renderAssets, *o, m_tileRenderAssets, context)) {
             leftOut[(size_t)(o - begin)] = 1;
             renderContourLabels(painter, o->featureId(), targetTileLevel);
+            filling = nullptr;
             continue;
         }
 
@@ -310,10 +336,27 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
             finish(featureBegin == end ? o : featureBegin, o);
             lastLineDefinitionIndex = lineDefinition;
             featureBegin = o;
+            filling = nullptr;
         }
-        if (lineOrArea && !o->geometry()->Render(painter, scaleFactor, m_renderAssets, feature,
-                                                 m_tileRenderAssets, context, 0))
+        if (!lineOrArea) continue;
+        const JubGeometryInterface* geometry = o->geometry();
+        if (filling == f && geometry->isArea()) {
+            // Render's pass 0 for an area of a feature without lines: the fill, and nothing left
+            // for a later pass.
+            if (!fillKnown) {
+                fills = JubAreaGeometry::setFillStyle(painter, m_renderAssets, f) ==
+                        JubAreaGeometry::FillStyle::Fill;
+                fillKnown = true;
+            }
+            if (fills) static_cast<const JubAreaGeometry*>(geometry)->fill(painter);
+            continue;
+        }
+        if (!geometry->Render(painter, scaleFactor, m_renderAssets, feature, m_tileRenderAssets, context, 0))
             allRendered = false;
+        const bool fillsOnly = fillRuns && asked.feature == f && geometry->isArea() && m_renderAssets &&
+                               f->areaDefinitionIndex() >= 0 && lineDefinition < 0;
+        filling = fillsOnly ? f : nullptr;
+        fillKnown = false;
     }
     if (featureBegin != end && !allRendered) finish(featureBegin, end);
     // Over the tile's last objects: the safety contour stands above every area.
