@@ -801,9 +801,9 @@ TEST(AreaGeometry, CentroidsOfLargeClockwiseRings) {
 
 namespace {
 
-// A fill drawn by the geometry next to Qt drawing the same outline in one call, with the same
-// painter state: every pixel must agree.
-TEST(AreaGeometry, TallFillsDrawTheSamePixelsAsOneCall) {
+// A fill drawn by the geometry, alone and as one of a run of fills on the same painter, next to Qt
+// drawing the same outline in one call, with the same painter state: every pixel must agree.
+TEST(AreaGeometry, FillsDrawTheSamePixelsAsOneCall) {
     const JubRing ring{JubChain(0, pts({{-20, -30}, {270, 10}, {200, 290}, {10, 240}, {-20, -30}}))};
     const JubRing hole{JubChain(0, pts({{60, 60}, {60, 180}, {180, 170}, {60, 60}}))};
     const JubRing sliver{JubChain(0, pts({{100, 0.3}, {101.7, 255.6}, {99.2, 255.6}, {100, 0.3}}))};
@@ -834,11 +834,17 @@ TEST(AreaGeometry, TallFillsDrawTheSamePixelsAsOneCall) {
         {"reaching far beyond the int range",
          {JubRing{JubChain(0, pts({{-3e12, -2e12}, {4e12, 30}, {100, 5e12}, {-3e12, -2e12}}))}},
          QColor(90, 30, 200), Qt::NoPen, QTransform::fromScale(1.3, 1.3), false, {}},
+        // Under the rows Qt hands to its threads, at the scale and at a turn.
+        {"short ring", {ring}, QColor(10, 120, 200), QPen(Qt::black, 2), QTransform::fromScale(1.3, 0.2),
+         false, {}},
+        {"short ring turned", {ring}, QColor(10, 120, 200), Qt::NoPen,
+         QTransform().translate(120, 40).rotate(10).scale(0.2, 0.2), false, {}},
     };
     for (const auto& c : cases) {
         const JubAreaGeometry area(JubGeometryType_Area, c.rings);
-        QImage banded(340, 333, QImage::Format_RGB16), whole(340, 333, QImage::Format_RGB16);
-        for (QImage* image : {&banded, &whole}) {
+        QImage banded(340, 333, QImage::Format_RGB16), placed(340, 333, QImage::Format_RGB16),
+            whole(340, 333, QImage::Format_RGB16);
+        for (QImage* image : {&banded, &placed, &whole}) {
             image->fill(qRgb(90, 140, 160));
             QPainter painter(image);
             painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
@@ -847,8 +853,11 @@ TEST(AreaGeometry, TallFillsDrawTheSamePixelsAsOneCall) {
             painter.setBrush(c.brush);
             painter.setPen(c.pen);
             painter.setBrushOrigin(3, 2);
-            if (image == &banded) {
-                area.fill(painter);
+            if (image != &whole) {
+                if (image == &banded)
+                    area.fill(painter);
+                else
+                    area.fill(painter, JubAreaGeometry::FillPlace(painter));
                 EXPECT_EQ(painter.hasClipping(), !c.clip.isNull()) << c.what;
                 EXPECT_EQ(painter.worldTransform(), c.transform) << c.what;
             } else if (c.rings.size() == 1) {
@@ -858,6 +867,7 @@ TEST(AreaGeometry, TallFillsDrawTheSamePixelsAsOneCall) {
             }
         }
         EXPECT_TRUE(banded == whole) << c.what;
+        EXPECT_TRUE(placed == whole) << c.what;
         QImage untouched(banded.size(), banded.format());
         untouched.fill(qRgb(90, 140, 160));
         const QPoint inside = c.transform.map(c.rings.size() == 1 && c.rings.front().m_chains.front().count() == 4

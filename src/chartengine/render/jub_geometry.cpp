@@ -561,6 +561,25 @@ void JubAreaGeometry::fill(QPainter& painter) const {
     fillInBands(painter, bounds(), [&] { painter.drawPolygon(ring, Qt::OddEvenFill); });
 }
 
+JubAreaGeometry::FillPlace::FillPlace(const QPainter& painter) : device(painter.device()) {
+    const QTransform& toDevice = painter.worldTransform();
+    scaleOnly = toDevice.type() <= QTransform::TxScale;
+    yScale = std::fabs(toDevice.m22());
+}
+
+void JubAreaGeometry::fill(QPainter& painter, const FillPlace& place) const {
+    // The area well under the rows that fillInBands cuts, as it tells them.
+    if (m_rings.size() == 1 && m_rings.front().m_chains.size() == 1 && place.device && place.scaleOnly) {
+        const QRectF box = bounds();
+        if (!box.isNull() && box.isValid() && box.height() * place.yScale + 8 < kPooledRows) {
+            const QVector<QPointF>& points = m_rings.front().m_chains.front().m_points;
+            painter.drawPolygon(points.constData(), (int)points.size(), Qt::OddEvenFill);
+            return;
+        }
+    }
+    fill(painter);
+}
+
 void JubAreaGeometry::strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const {
     if (!withOffsets) painter.setPen(*pen);
     for (const JubRing& ring : m_rings)

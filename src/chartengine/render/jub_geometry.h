@@ -286,6 +286,16 @@ public:
     // feature, the assets and their view alone, so the areas of one feature drawn one after the
     // other are filled alike.
     enum class FillStyle { Fill, NoFill, Stop };
+    // What fill() asks of the painter before each area, asked once for areas filled one after
+    // another on a painter whose device and transform stay.
+    struct FillPlace {
+        explicit FillPlace(const QPainter& painter);
+        const QPaintDevice* device = nullptr;
+        bool scaleOnly = false;
+        double yScale = 0;
+    };
+    // fill() on a painter whose device and transform are place's.
+    void fill(QPainter& painter, const FillPlace& place) const;
     static FillStyle setFillStyle(QPainter& painter, const QSharedPointer<JubRenderAssets>& renderAssets,
                                   const JubFeature* feature);
 

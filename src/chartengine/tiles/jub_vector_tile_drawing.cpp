@@ -4,6 +4,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "chartengine/features/jub_feature.h"
@@ -290,6 +291,7 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
     const bool fillRuns = !JubGeometryRenderHooked();
     const JubFeature* filling = nullptr;
     bool fillKnown = false, fills = false;
+    std::optional<JubAreaGeometry::FillPlace> place;
 
     for (auto o = begin; o != end; ++o) {
         const JubFeaturePtr& feature = o->feature();
@@ -347,8 +349,9 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
                 fills = JubAreaGeometry::setFillStyle(painter, m_renderAssets, f) ==
                         JubAreaGeometry::FillStyle::Fill;
                 fillKnown = true;
+                place.emplace(painter);
             }
-            if (fills) static_cast<const JubAreaGeometry*>(geometry)->fill(painter);
+            if (fills) static_cast<const JubAreaGeometry*>(geometry)->fill(painter, *place);
             continue;
         }
         if (!geometry->Render(painter, scaleFactor, m_renderAssets, feature, m_tileRenderAssets, context, 0))
