@@ -160,6 +160,23 @@ TEST(VectorObject, ChainWalksApplyModifiersToTheNextPointerOnly) {
         const JubVectorObject o = t.make(JubGeometryType_Line, 0, c.count);
         ASSERT_EQ(o.geometry()->Type(), JubGeometryType_Line) << c.what;
         expectChains(lineChains(o), c.want, c.what);
+        // The ring of an area walks its chains alike, of one chain or more, built alone or into a
+        // tile's geometries.
+        t.rings = {{(int32_t)c.count, 0}};
+        JubTileGeometries::Counts room;
+        room.count(JubGeometryType_Area);
+        const auto geometries = JubTileGeometries::create(JubVertexTable(t.vertices), room);
+        const ChainStruct* pointer = &t.chains.front();
+        while (pointer->VertexPointer.Type != JubChainType_Pointer) pointer++;
+        for (const JubVectorObject& area :
+             {t.make(JubGeometryType_Area, 0, 1), t.make(JubGeometryType_Area, 0, 1, geometries)}) {
+            const auto& rings = static_cast<const JubAreaGeometry&>(*area.geometry()).rings();
+            ASSERT_EQ(rings.size(), 1u) << c.what;
+            expectChains(rings.front().chains(), c.want, c.what);
+            EXPECT_EQ(rings.front().chains().front().first(),
+                      t.vertices[(size_t)pointer->VertexPointer.VertexIndex])
+                << c.what;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QtGui/QPolygonF>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "chartengine/files/jub_tile_structs.h"
@@ -41,6 +42,15 @@ public:
     JubChain(byte flags, QVector<QPointF> points, qreal startExtension, qreal endExtension, qreal startOffset)
         : m_flags((JubChainFlags)flags),
           m_points(std::move(points)),
+          m_startExtension(startExtension),
+          m_endExtension(endExtension),
+          m_startOffset(startOffset) {}
+    // The points made where they stay, by makePoints(): a vector handed in would be moved in
+    // once more, and a detailed tile builds thousands of chains.
+    template <typename MakePoints, typename = decltype(QVector<QPointF>(std::declval<MakePoints&>()()))>
+    JubChain(byte flags, MakePoints&& makePoints, qreal startExtension, qreal endExtension, qreal startOffset)
+        : m_flags((JubChainFlags)flags),
+          m_points(makePoints()),
           m_startExtension(startExtension),
           m_endExtension(endExtension),
           m_startOffset(startOffset) {}
@@ -246,14 +256,15 @@ public:
     struct InPlace {};
     JubAreaGeometry(byte type, JubInlineVector<JubRing> rings, InPlace)
         : m_type((JubGeometryType)type), m_rings(std::move(rings)) {}
-    // One ring of one chain, the chain made where it stays from its flags, points, extensions and
-    // dash offset: a detailed tile builds thousands, each moved three times through temporaries
-    // otherwise.
-    JubAreaGeometry(byte type, InPlace, byte flags, QVector<QPointF> points, qreal startExtension,
+    // One ring of one chain, the chain made where it stays from its flags, points (made by
+    // makePoints()), extensions and dash offset: a detailed tile builds thousands, each moved
+    // three times through temporaries otherwise.
+    template <typename MakePoints>
+    JubAreaGeometry(byte type, InPlace, byte flags, MakePoints&& makePoints, qreal startExtension,
                     qreal endExtension, qreal startOffset)
         : m_type((JubGeometryType)type),
-          m_rings(std::in_place, std::in_place, flags, std::move(points), startExtension, endExtension,
-                  startOffset) {}
+          m_rings(std::in_place, std::in_place, flags, std::forward<MakePoints>(makePoints), startExtension,
+                  endExtension, startOffset) {}
     bool Render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
                 const QSharedPointer<JubFeature>& feature,
                 const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,

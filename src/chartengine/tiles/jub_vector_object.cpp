@@ -46,11 +46,15 @@ float offsetScale(byte encoding) {
     }
 }
 
-// The points of a pointer record's chain, which must lie in the vertices: a view of them, counted
-// (it keeps the block) unless raw.
-QVector<QPointF> chainPoints(const ChainPointerStruct& pointer, const JubVertexTable& vertices, bool raw) {
+// A pointer record's vertex range must lie in the vertices.
+void checkPointer(const ChainPointerStruct& pointer, const JubVertexTable& vertices) {
     if (pointer.Count < 0) outside();
     checkRange(pointer.VertexIndex, pointer.Count, (Int64)vertices.size());
+}
+
+// The points of a checked pointer record's chain: a view of them, counted (it keeps the block)
+// unless raw.
+QVector<QPointF> chainPoints(const ChainPointerStruct& pointer, const JubVertexTable& vertices, bool raw) {
     return raw ? vertices.view(pointer.VertexIndex, pointer.Count)
                : vertices.run(pointer.VertexIndex, pointer.Count);
 }
@@ -60,6 +64,7 @@ QVector<QPointF> chainPoints(const ChainPointerStruct& pointer, const JubVertexT
 JubChain chainOf(const ChainStruct& chain, const JubVertexTable& vertices, bool raw, qreal startExtension,
                  qreal endExtension, qreal startOffset) {
     const ChainPointerStruct& pointer = chain.VertexPointer;
+    checkPointer(pointer, vertices);
     JubChain out(pointer.Flags, chainPoints(pointer, vertices, raw));
     if (out.count() >= 2) {
         out.m_startExtension = startExtension;
@@ -357,18 +362,20 @@ void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStru
             };
             // Nearly every area is one ring of one chain: made where it stays, in the tile's block.
             if (object.Count == 1 && rings[(size_t)object.GeometryIndex].Count == 1) {
-                walkChainRecords(
-                    chains, chainCount, rings[(size_t)object.GeometryIndex].ChainIndex, 1, header,
-                    defaultLineOffset, tileSize,
-                    [&](const ChainStruct& chain, qreal startExtension, qreal endExtension, qreal startOffset) {
-                        const ChainPointerStruct& pointer = chain.VertexPointer;
-                        // A chain of fewer than two points goes on no further than its points.
-                        const bool extended = pointer.Count >= 2;
-                        geometries->m_areas.emplace_back(type, JubAreaGeometry::InPlace(), pointer.Flags,
-                                                         chainPoints(pointer, vertices, raw),
-                                                         extended ? startExtension : 0,
-                                                         extended ? endExtension : 0, extended ? startOffset : 0);
-                    });
+                walkChainRecords(chains, chainCount, rings[(size_t)object.GeometryIndex].ChainIndex, 1,
+                                 header, defaultLineOffset, tileSize,
+                                 [&](const ChainStruct& chain, qreal startExtension, qreal endExtension,
+                                     qreal startOffset) {
+                                     const ChainPointerStruct& pointer = chain.VertexPointer;
+                                     checkPointer(pointer, vertices);
+                                     // A chain of fewer than two points goes on no further than its points.
+                                     const bool extended = pointer.Count >= 2;
+                                     geometries->m_areas.emplace_back(
+                                         type, JubAreaGeometry::InPlace(), pointer.Flags,
+                                         [&] { return chainPoints(pointer, vertices, raw); },
+                                         extended ? startExtension : 0, extended ? endExtension : 0,
+                                         extended ? startOffset : 0);
+                                 });
                 shared(&geometries->m_areas.back());
                 break;
             }
