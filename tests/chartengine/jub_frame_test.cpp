@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -1382,8 +1383,7 @@ TEST(JubTurnSmoothly, EachPixelIsTheCanvasBlendedAtItsCentre) {
 namespace {
 
 // What a turned canvas puts into a 150 x 100 frame: squares drawn on the canvas at fixed places on
-// the pixel grid, turned with the view centred at x (and y). Run on a thread of its own it has
-// nothing kept from earlier renders.
+// the pixel grid, turned with the view centred at x (and y).
 std::vector<quint16> turnedSquares(double centreX, int moved, double centreY = 0.21 * WebMercator::ec) {
     const double ec = WebMercator::ec;
     JubView view(150, 100, ec / (256.0 * (1 << 9)), 33 * M_PI / 180, mm(centreX, centreY), 192);
@@ -1405,10 +1405,57 @@ std::vector<quint16> turnedSquares(double centreX, int moved, double centreY = 0
     return std::vector<quint16>(bits, bits + 150 * 100);
 }
 
-std::vector<quint16> onFreshThread(double centreX, int moved, double centreY = 0.21 * WebMercator::ec) {
+// A render on a thread of its own, which has nothing kept from earlier renders.
+std::vector<quint16> onFreshThread(const std::function<std::vector<quint16>()>& render) {
     std::vector<quint16> out;
-    std::thread([&] { out = turnedSquares(centreX, moved, centreY); }).join();
+    std::thread([&] { out = render(); }).join();
     return out;
+}
+
+std::vector<quint16> onFreshThread(double centreX, int moved, double centreY = 0.21 * WebMercator::ec) {
+    return onFreshThread([&] { return turnedSquares(centreX, moved, centreY); });
+}
+
+// What a turned canvas that holds its tiles puts into a 150 x 100 frame centred at x (and y): the
+// level-9 tiles about the view, each pixel of their images unlike its neighbours, so that a texel
+// the turn reads and the canvas did not draw shows; the tile at the view's start drawn only down to
+// its row partRows, as a tile coming into view is.
+std::vector<quint16> turnedTiles(double centreX, double centreY, int partRows) {
+    const double ec = WebMercator::ec;
+    JubView view(150, 100, ec / (256.0 * (1 << 9)), 33 * M_PI / 180, mm(centreX, centreY), 192);
+    QImage frame(150, 100, QImage::Format_RGB16);
+    frame.fill(0);
+    QPainter painter(&frame);
+    {
+        JubTileCanvas canvas(painter, view, 0x39E7, true);
+        JubView& grid = canvas.view();
+        // The same images from render to render, as the tile cache hands them out.
+        static const std::map<int, QImage> images = [] {
+            std::map<int, QImage> made;
+            for (int tile = 0; tile < 36; tile++) {
+                QImage image(256, 256, QImage::Format_RGB16);
+                quint32 noise = 2654435761u * (tile + 1);
+                for (int y = 0; y < 256; y++)
+                    for (int x = 0; x < 256; x++)
+                        reinterpret_cast<quint16*>(image.scanLine(y))[x] =
+                            (quint16)((noise = noise * 1664525u + 1013904223u) >> 16);
+                made[tile] = image;
+            }
+            return made;
+        }();
+        for (int ty = 146; ty < 152; ty++)
+            for (int tx = 305; tx < 311; tx++) {
+                const JubTileId id(tx, ty, 9);
+                const QImage& image = images.at((ty - 146) * 6 + tx - 305);
+                EXPECT_EQ(grid.GridX(id.Right()) - grid.GridX(id.Left()), image.width());
+                const QRect part = tx == 307 && ty == 148 ? QRect(0, 0, 256, partRows) : QRect();
+                JubFrame::DrawTileImage(canvas.painter(), grid, id, id, image, part);
+            }
+        canvas.Finish();
+    }
+    painter.end();
+    const auto* bits = reinterpret_cast<const quint16*>(frame.constBits());
+    return std::vector<quint16>(bits, bits + 150 * 100);
 }
 
 }  // namespace
@@ -1444,5 +1491,29 @@ TEST(JubTileCanvas, ARenderTakesTheKeptTurnOnlyWhereItsCanvasIsTheSame) {
         const std::vector<quint16> fresh = onFreshThread(k.centre.first, k.moved, k.centre.second);
         EXPECT_NE(fresh, first) << k.what;
         EXPECT_EQ(turnedSquares(k.centre.first, k.moved, k.centre.second), fresh) << k.what;
+    }
+    // A pan of many steps, each from the picture of the one before: the kept picture moves on
+    // beyond the frame's sides and back, both ways, and each is still the one drawn from nothing.
+    turnedSquares(x, 0, y);
+    const int steps[][2] = {{7, -4},   {7, -4}, {60, 0},   {0, 45}, {-3, 5},    {-149, 1},
+                            {-20, 99}, {1, -1}, {80, -60}, {11, 0}, {-30, -70}, {-13, 2}};
+    int across = 0, down = 0;
+    for (const auto& step : steps) {
+        across += step[0], down += step[1];
+        const auto centre = along(across, down);
+        const std::vector<quint16> fresh = onFreshThread(centre.first, 0, centre.second);
+        EXPECT_EQ(turnedSquares(centre.first, 0, centre.second), fresh) << across << "," << down;
+    }
+    // The same pan over tiles held until the turn: of the canvas only the texels that the turn of
+    // what comes into view reads are drawn, the tile drawn in part drawn further or less far.
+    across = 0, down = 0;
+    turnedTiles(x, y, 120);
+    for (const auto& step : steps) {
+        across += step[0], down += step[1];
+        const auto centre = along(across, down);
+        const int partRows = std::clamp(120 + across, 1, 256);
+        const std::vector<quint16> fresh =
+            onFreshThread([&] { return turnedTiles(centre.first, centre.second, partRows); });
+        EXPECT_EQ(turnedTiles(centre.first, centre.second, partRows), fresh) << across << "," << down;
     }
 }
