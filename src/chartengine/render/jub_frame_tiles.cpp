@@ -978,7 +978,6 @@ __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype str
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i stepU = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)du));
     const __m256i stepV = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)dv));
-    const int* const base = reinterpret_cast<const int*>(bits);
     for (; x + 8 <= width; x += 8, u += 8 * du, v += 8 * dv) {
         if (uniform) {
             const int c = uniform->colourOf(u, u + 7 * du, v, v + 7 * dv);
@@ -1002,10 +1001,21 @@ __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype str
         }
         const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(uu, 11), f31);
         const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(vv, 11), f31);
-        // Each texel with its right-hand neighbour, read as one 32-bit word at a 16-bit offset.
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iv, rowWords), iu);
-        const __m256i upper = _mm256_i32gather_epi32(base, at, 2);
-        const __m256i lower = _mm256_i32gather_epi32(base, _mm256_add_epi32(at, rowWords), 2);
+        // Each texel with its right-hand neighbour, read as one 32-bit word at a 16-bit offset; by
+        // plain loads, not gathers: on the machines this runs on, eight loads outrun a gather.
+        alignas(32) qint32 at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_mullo_epi32(iv, rowWords), iu));
+        const auto pair = [&](int k, qsizetype below) {
+            qint32 word;
+            memcpy(&word, bits + 2 * (qsizetype)at[k] + below, 4);
+            return word;
+        };
+        const __m256i upper = _mm256_setr_epi32(pair(0, 0), pair(1, 0), pair(2, 0), pair(3, 0), pair(4, 0),
+                                                pair(5, 0), pair(6, 0), pair(7, 0));
+        const __m256i lower =
+            _mm256_setr_epi32(pair(0, stride), pair(1, stride), pair(2, stride), pair(3, stride),
+                              pair(4, stride), pair(5, stride), pair(6, stride), pair(7, stride));
         const __m256i fx0 = _mm256_sub_epi32(w32, fx), fy0 = _mm256_sub_epi32(w32, fy);
         const __m256i top = across8(upper, fx0, fx), bottom = across8(lower, fx0, fx);
         const __m256i mixed = _mm256_and_si256(
