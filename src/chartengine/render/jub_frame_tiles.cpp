@@ -591,11 +591,19 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
                                   .map(QPolygonF(QRectF(reused.left() + 0.5, reused.top() + 0.5,
                                                         reused.width() - 1, reused.height() - 1)))
                                   .translated(-0.5, -0.5);
-    // A little more each way: the turn steps in 65536ths of a pixel, not exactly along the polygon.
-    constexpr double kSlack = 1.0 / 1024;
+    // A little more each way: the turn steps from the anchor by steps rounded to 65536ths of a
+    // pixel, so its samples stray from the polygon's by up to half a 65536th for every pixel across
+    // and down from the anchor, some hundredths of a texel at a frame's far corner.
+    const QPoint anchored = anchor();
+    double farthest = 0;
+    for (const QPoint& corner :
+         {reused.topLeft(), reused.topRight(), reused.bottomLeft(), reused.bottomRight()})
+        farthest = std::max(farthest, (double)std::abs(corner.x() - anchored.x()) +
+                                          (double)std::abs(corner.y() - anchored.y()));
+    const double slack = 1.0 / 1024 + (farthest + 1) / 65536;
     const QRectF box = samples.boundingRect();
     const int cw = m_canvas.width(), ch = m_canvas.height();
-    const int top = (int)std::floor(box.top() - kSlack), bottom = (int)std::floor(box.bottom() + kSlack) + 1;
+    const int top = (int)std::floor(box.top() - slack), bottom = (int)std::floor(box.bottom() + slack) + 1;
     if (top < 0 || bottom >= ch || top + oy < 0 || bottom + oy >= kept.height()) return false;
     const bool noted =
         m_copies && store.keptCopiesKnown && store.keptBackground == m_copies->background;
@@ -604,8 +612,8 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
     for (int y = top; y <= bottom; y++) {
         // The samples whose texels reach into row y: those in it and in the row above it.
         double left, right;
-        if (!convexSpan(samples, y - 1 - kSlack, y + 1 + kSlack, left, right)) continue;
-        const int x0 = (int)std::floor(left - kSlack), x1 = (int)std::floor(right + kSlack) + 2;
+        if (!convexSpan(samples, y - 1 - slack, y + 1 + slack, left, right)) continue;
+        const int x0 = (int)std::floor(left - slack), x1 = (int)std::floor(right + slack) + 2;
         if (x0 < 0 || x1 > cw || x0 + ox < 0 || x1 + ox > kept.width()) return false;
         if (noted) {
             const Int64 gy = m_originY + y, gx0 = m_originX + x0, gx1 = m_originX + x1;
