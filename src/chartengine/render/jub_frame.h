@@ -224,8 +224,9 @@ private:
     QTransform canvasToFrame() const;
     bool scrolledBy(const QPoint& from, QPoint& shift) const;
     QPoint anchor() const;
-    // Looking at the pixels too where what was drawn does not tell.
-    bool sameUnder(const QRect& reused, const QTransform& frameToCanvas, bool look) const;
+    // Looking at the pixels too where what was drawn does not tell; anchor is anchor()'s.
+    bool sameUnder(const QRect& reused, const QTransform& frameToCanvas, bool look,
+                   const QPoint& anchor) const;
     // Draws what was held onto the canvas: all of it, or only within rects (false, and nothing
     // drawn, when something other than a plain copy lies within them).
     void drawAll();

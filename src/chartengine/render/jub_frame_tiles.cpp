@@ -580,7 +580,8 @@ void rowPixels(const std::vector<RowCopy>& row, Int64 y, Int64 left, Int64 right
 // Whether this canvas holds every texel that the frame's pixels in reused smooth (all of them inside
 // it) where the kept canvas held them, the same. A row whose texels both canvases took from the
 // same copies of the same images, over the same background, is the same without a look.
-bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanvas, bool look) const {
+bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanvas, bool look,
+                              const QPoint& anchored) const {
     const CanvasStore& store = canvasStore();
     const QImage& kept = store.kept;
     if (kept.format() != m_canvas.format() || kept.isNull() || reused.isEmpty()) return false;
@@ -594,7 +595,6 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
     // A little more each way: the turn steps from the anchor by steps rounded to 65536ths of a
     // pixel, so its samples stray from the polygon's by up to half a 65536th for every pixel across
     // and down from the anchor, some hundredths of a texel at a frame's far corner.
-    const QPoint anchored = anchor();
     double farthest = 0;
     for (const QPoint& corner :
          {reused.topLeft(), reused.topRight(), reused.bottomLeft(), reused.bottomRight()})
@@ -722,7 +722,7 @@ void JubTileCanvas::Finish() {
         // Where what was drawn shows the same as before throughout, only the texels of what comes
         // into view are drawn.
         bool within = false;
-        if (m_copies && !reused.isEmpty() && sameUnder(reused, frameToCanvas, false)) {
+        if (m_copies && !reused.isEmpty() && sameUnder(reused, frameToCanvas, false, from)) {
             std::vector<QRect> rects;
             for (const QRect& area : fresh)
                 if (!area.isEmpty()) footprint(area, frameToCanvas, m_canvas.rect(), rects);
@@ -731,7 +731,7 @@ void JubTileCanvas::Finish() {
         if (!drawn && !within) drawAll();
         drawn = true;
         m_painter->end();
-        if (within || (!reused.isEmpty() && sameUnder(reused, frameToCanvas, true))) {
+        if (within || (!reused.isEmpty() && sameUnder(reused, frameToCanvas, true, from))) {
             const size_t row = 2 * (size_t)reused.width();
             for (int y = reused.top(); y <= reused.bottom(); y++)
                 memcpy(frame->scanLine(y) + 2 * reused.left(),

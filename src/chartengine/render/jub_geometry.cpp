@@ -504,6 +504,11 @@ namespace {
 // no pixel and leave none out, so the picture is the same.
 constexpr int kBandRows = 64, kPooledRows = 96;
 
+// An area well under the rows Qt hands to its threads, told by the transform's scale alone.
+bool wellUnderPooledRows(const QRectF& bounds, bool scaleOnly, double yScale) {
+    return scaleOnly && bounds.height() * yScale + 8 < kPooledRows;
+}
+
 template <typename Fill>
 void fillInBands(QPainter& painter, const QRectF& bounds, Fill&& fill) {
     const QPaintDevice* device = painter.device();
@@ -512,8 +517,8 @@ void fillInBands(QPainter& painter, const QRectF& bounds, Fill&& fill) {
         return;
     }
     const QTransform toDevice = painter.worldTransform();
-    // An area well under those rows, told by the scale alone, is filled at once.
-    if (toDevice.type() <= QTransform::TxScale && bounds.height() * std::fabs(toDevice.m22()) + 8 < kPooledRows) {
+    // An area well under those rows is filled at once.
+    if (wellUnderPooledRows(bounds, toDevice.type() <= QTransform::TxScale, std::fabs(toDevice.m22()))) {
         fill();
         return;
     }
@@ -569,9 +574,9 @@ JubAreaGeometry::FillPlace::FillPlace(const QPainter& painter) : device(painter.
 
 void JubAreaGeometry::fill(QPainter& painter, const FillPlace& place) const {
     // The area well under the rows that fillInBands cuts, as it tells them.
-    if (m_rings.size() == 1 && m_rings.front().m_chains.size() == 1 && place.device && place.scaleOnly) {
+    if (m_rings.size() == 1 && m_rings.front().m_chains.size() == 1 && place.device) {
         const QRectF box = bounds();
-        if (!box.isNull() && box.isValid() && box.height() * place.yScale + 8 < kPooledRows) {
+        if (!box.isNull() && box.isValid() && wellUnderPooledRows(box, place.scaleOnly, place.yScale)) {
             const QVector<QPointF>& points = m_rings.front().m_chains.front().m_points;
             painter.drawPolygon(points.constData(), (int)points.size(), Qt::OddEvenFill);
             return;

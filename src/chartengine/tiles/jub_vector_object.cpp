@@ -59,19 +59,28 @@ QVector<QPointF> chainPoints(const ChainPointerStruct& pointer, const JubVertexT
                : vertices.run(pointer.VertexIndex, pointer.Count);
 }
 
-// The chain of a pointer record; its vertex range must lie in the vertices. Its points are a view
-// of them, counted (it keeps the block) unless raw.
-JubChain chainOf(const ChainStruct& chain, const JubVertexTable& vertices, bool raw, qreal startExtension,
-                 qreal endExtension, qreal startOffset) {
+// The chain of a pointer record, as make(flags, points made by the call of a function, start
+// extension, end extension, dash offset) makes it; the record's vertex range must lie in the
+// vertices. A chain of fewer than two points goes on no further than its points.
+template <typename Make>
+decltype(auto) makeChain(const ChainStruct& chain, const JubVertexTable& vertices, bool raw,
+                         qreal startExtension, qreal endExtension, qreal startOffset, Make&& make) {
     const ChainPointerStruct& pointer = chain.VertexPointer;
     checkPointer(pointer, vertices);
-    JubChain out(pointer.Flags, chainPoints(pointer, vertices, raw));
-    if (out.count() >= 2) {
-        out.m_startExtension = startExtension;
-        out.m_endExtension = endExtension;
-        out.m_startOffset = startOffset;
-    }
-    return out;
+    const bool extended = pointer.Count >= 2;
+    return make(
+        pointer.Flags, [&] { return chainPoints(pointer, vertices, raw); }, extended ? startExtension : 0,
+        extended ? endExtension : 0, extended ? startOffset : 0);
+}
+
+// The chain of a pointer record. Its points are a view of the vertices, counted (it keeps the
+// block) unless raw.
+JubChain chainOf(const ChainStruct& chain, const JubVertexTable& vertices, bool raw, qreal startExtension,
+                 qreal endExtension, qreal startOffset) {
+    return makeChain(chain, vertices, raw, startExtension, endExtension, startOffset,
+                     [](auto flags, auto&& points, qreal start, qreal end, qreal offset) {
+                         return JubChain(flags, points, start, end, offset);
+                     });
 }
 
 // Hands take the wanted chains from first on, as the pointer records give them with the padding
@@ -362,20 +371,17 @@ void JubVectorObject::build(const VectorTileHeaderStruct& header, const RingStru
             };
             // Nearly every area is one ring of one chain: made where it stays, in the tile's block.
             if (object.Count == 1 && rings[(size_t)object.GeometryIndex].Count == 1) {
-                walkChainRecords(chains, chainCount, rings[(size_t)object.GeometryIndex].ChainIndex, 1,
-                                 header, defaultLineOffset, tileSize,
-                                 [&](const ChainStruct& chain, qreal startExtension, qreal endExtension,
-                                     qreal startOffset) {
-                                     const ChainPointerStruct& pointer = chain.VertexPointer;
-                                     checkPointer(pointer, vertices);
-                                     // A chain of fewer than two points goes on no further than its points.
-                                     const bool extended = pointer.Count >= 2;
-                                     geometries->m_areas.emplace_back(
-                                         type, JubAreaGeometry::InPlace(), pointer.Flags,
-                                         [&] { return chainPoints(pointer, vertices, raw); },
-                                         extended ? startExtension : 0, extended ? endExtension : 0,
-                                         extended ? startOffset : 0);
-                                 });
+                walkChainRecords(
+                    chains, chainCount, rings[(size_t)object.GeometryIndex].ChainIndex, 1, header,
+                    defaultLineOffset, tileSize,
+                    [&](const ChainStruct& chain, qreal startExtension, qreal endExtension,
+                        qreal startOffset) {
+                        makeChain(chain, vertices, raw, startExtension, endExtension, startOffset,
+                                  [&](auto flags, auto&& points, qreal start, qreal end, qreal offset) {
+                                      geometries->m_areas.emplace_back(type, JubAreaGeometry::InPlace(),
+                                                                       flags, points, start, end, offset);
+                                  });
+                    });
                 shared(&geometries->m_areas.back());
                 break;
             }
