@@ -125,6 +125,42 @@ TEST(JubBlendImage, EveryCoverageBlendsAsQtBlendsIt) {
     JubBlendSetWideRegisters(true);
 }
 
+// A premultiplied image's blend in 16-bit lanes rounds each field as Qt's 32-bit sums do: every
+// coverage over every 5-6-5 frame word (each column one coverage, 256 frames of 256 rows giving the
+// words), the source's fields at their largest for the coverage and at random below it.
+TEST(JubBlendImage, EveryCoverageOverEveryFrameWordBlendsAsQtBlendsIt) {
+    for (const bool wide : {true, false}) {
+        JubBlendSetWideRegisters(wide);
+        for (const bool brightest : {true, false}) {
+            QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < image.height(); y++)
+                for (int x = 0; x < image.width(); x++) {
+                    const quint32 pixel = (quint32)x << 24 | (brightest ? 0xFFFFFFu : next() >> 8);
+                    reinterpret_cast<quint32*>(image.scanLine(y))[x] = qPremultiply(pixel);
+                }
+            int wrong = 0;
+            for (int block = 0; block < 256; block++) {
+                QImage start(image.width(), image.height(), QImage::Format_RGB16);
+                for (int y = 0; y < start.height(); y++)
+                    for (int x = 0; x < start.width(); x++)
+                        reinterpret_cast<quint16*>(start.scanLine(y))[x] = (quint16)(block << 8 | y);
+                QImage qt = start, ours = start;
+                {
+                    QPainter p(&qt);
+                    p.drawImage(QPointF(0, 0), image);
+                }
+                {
+                    QPainter p(&ours);
+                    EXPECT_TRUE(JubBlendImage(p, QPointF(0, 0), image));
+                }
+                wrong += differing(qt, ours);
+            }
+            EXPECT_EQ(wrong, 0) << (brightest ? "brightest" : "random") << (wide ? " wide" : "");
+        }
+    }
+    JubBlendSetWideRegisters(true);
+}
+
 // A turned, clipped, faded, smoothing or other-mode painter, another frame format and another
 // image format: nothing is drawn and the caller's drawImage does it.
 TEST(JubBlendImage, LeavesToQtWhatItCannotStandInFor) {

@@ -69,6 +69,9 @@ struct Runs {
     };
     QVector<Span> spans;
     QVector<quint32> spanPixels;
+    // The same pixels of a premultiplied image for blends in 16-bit lanes: each one's 5-6-5 word
+    // and the weight 255 - alpha the frame keeps, 0xFFFF for a clear pixel (which keeps the frame).
+    QVector<quint16> spanWords, spanKeeps;
     // An image whose pixels are all clear or opaque (most icons) needs no arithmetic: each row's
     // 5-6-5 words and a mask of the opaque ones, across the whole width, so that eight at a time
     // can be laid over the frame wherever they start. Rows from their first pixel not clear to
@@ -136,7 +139,13 @@ Runs makeRuns(const QImage& source) {
             continue;
         }
         r.spans.push_back({y, first, last - first + 1, (int)r.spanPixels.size()});
-        for (int k = first; k <= last; k++) r.spanPixels.push_back(row[k]);
+        for (int k = first; k <= last; k++) {
+            r.spanPixels.push_back(row[k]);
+            if (r.wide) continue;
+            const quint32 a = row[k] >> 24;
+            r.spanWords.push_back(to565(row[k]));
+            r.spanKeeps.push_back(a == 0 ? 0xFFFF : (quint16)(255 - a));
+        }
     }
     return r;
 }
@@ -347,6 +356,141 @@ JUB_AVX2 inline void storeWords(quint16* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// over565 in sixteen 16-bit lanes (or eight), from the image's 5-6-5 words and weights. Each field
+// of over565 is its source field plus (field * keep) rounded as Qt rounds it, and those products
+// fit 16 bits: for R, ((d & 0xF800) * keep + that >> 8 + 0x8000) >> 8 >> 11 is (257P + 4096) >> 16
+// with P = R * keep, which is (P + ((P + 4096) >> 8)) >> 8; for G, with P = G * keep, it is
+// (32P + P / 8 + 1024) >> 13, which is (P + ((P / 8 + 1024) >> 5)) >> 8; B is as over565 has it.
+// The fields' sums wrap and carry into their neighbours exactly as over565's masks and or let them.
+JUB_AVX2 inline __m256i set16(__m256i, int v) {
+    return _mm256_set1_epi16((short)v);
+}
+JUB_AVX2 inline __m128i set16(__m128i, int v) {
+    return _mm_set1_epi16((short)v);
+}
+JUB_AVX2 inline __m256i add16(__m256i a, __m256i b) {
+    return _mm256_add_epi16(a, b);
+}
+JUB_AVX2 inline __m128i add16(__m128i a, __m128i b) {
+    return _mm_add_epi16(a, b);
+}
+JUB_AVX2 inline __m256i mul16(__m256i a, __m256i b) {
+    return _mm256_mullo_epi16(a, b);
+}
+JUB_AVX2 inline __m128i mul16(__m128i a, __m128i b) {
+    return _mm_mullo_epi16(a, b);
+}
+JUB_AVX2 inline __m256i and16(__m256i a, __m256i b) {
+    return _mm256_and_si256(a, b);
+}
+JUB_AVX2 inline __m128i and16(__m128i a, __m128i b) {
+    return _mm_and_si128(a, b);
+}
+JUB_AVX2 inline __m256i or16(__m256i a, __m256i b) {
+    return _mm256_or_si256(a, b);
+}
+JUB_AVX2 inline __m128i or16(__m128i a, __m128i b) {
+    return _mm_or_si128(a, b);
+}
+template <int N>
+JUB_AVX2 inline __m256i shr16(__m256i a) {
+    return _mm256_srli_epi16(a, N);
+}
+template <int N>
+JUB_AVX2 inline __m128i shr16(__m128i a) {
+    return _mm_srli_epi16(a, N);
+}
+template <int N>
+JUB_AVX2 inline __m256i sar16(__m256i a) {
+    return _mm256_srai_epi16(a, N);
+}
+template <int N>
+JUB_AVX2 inline __m128i sar16(__m128i a) {
+    return _mm_srai_epi16(a, N);
+}
+template <int N>
+JUB_AVX2 inline __m256i shl16(__m256i a) {
+    return _mm256_slli_epi16(a, N);
+}
+template <int N>
+JUB_AVX2 inline __m128i shl16(__m128i a) {
+    return _mm_slli_epi16(a, N);
+}
+JUB_AVX2 inline int shownBytes(__m256i clear) {
+    return ~_mm256_movemask_epi8(clear);
+}
+JUB_AVX2 inline int shownBytes(__m128i clear) {
+    return ~_mm_movemask_epi8(clear) & 0xFFFF;
+}
+
+template <typename Vec>
+JUB_AVX2 inline Vec over565Words(Vec d, Vec src, Vec keep) {
+    const Vec pr = mul16(shr16<11>(d), keep);
+    const Vec pg = mul16(and16(shr16<5>(d), set16(Vec(), 63)), keep);
+    const Vec pb = mul16(and16(d, set16(Vec(), 31)), keep);
+    const Vec mr = shr16<8>(add16(pr, shr16<8>(add16(pr, set16(Vec(), 4096)))));
+    const Vec mg = shr16<8>(add16(pg, shr16<5>(add16(shr16<3>(pg), set16(Vec(), 1024)))));
+    const Vec mb = shr16<8>(add16(add16(pb, shr16<8>(pb)), set16(Vec(), 16)));
+    const Vec r = add16(and16(src, set16(Vec(), 0xF800)), shl16<11>(mr));
+    const Vec g = and16(add16(and16(src, set16(Vec(), 0x07E0)), shl16<5>(mg)), set16(Vec(), 0x07E0));
+    const Vec b = add16(and16(src, set16(Vec(), 0x1F)), mb);
+    return or16(or16(r, g), b);
+}
+
+// A span's pixels from..to (the image's column k at line[x0 + k], its words and weights at
+// words[k], keeps[k]) blended by windows of as many words as Vec holds. The last window moves back
+// to end at to and blends again what the one before blended: each window is read before the one
+// before it is stored, so both blend the frame's own pixels and agree where they overlap.
+template <typename Vec>
+JUB_AVX2 inline void blendWindows(quint16* line, const quint16* words, const quint16* keeps, int from,
+                                  int to) {
+    constexpr int lanes = (int)(sizeof(Vec) / sizeof(quint16));
+    Vec pending{};
+    quint16* pendingAt = nullptr;
+    for (int k = from; k < to;) {
+        const int at = std::min(k, to - lanes);
+        k = at + lanes;
+        const Vec keep = loadWords(keeps + at, Vec());
+        // A clear weight is all ones: its sign marks the words that keep the frame's.
+        const Vec clear = sar16<15>(keep);
+        if (!shownBytes(clear)) continue;
+        quint16* dst = line + at;
+        const Vec before = loadWords(dst, Vec());
+        const Vec out = pickWords(over565Words(before, loadWords(words + at, Vec()), keep), before, clear);
+        if (pendingAt) storeWords(pendingAt, pending);
+        pending = out;
+        pendingAt = dst;
+    }
+    if (pendingAt) storeWords(pendingAt, pending);
+}
+
+// blendSpans in 16-bit lanes for a premultiplied image: sixteen pixels at a time, eight where a
+// span shows fewer, the last few of a span shorter than eight one by one.
+JUB_AVX2 void blendSpans16(const Runs& runs, uchar* bits, qsizetype stride, int x0, int y0, int left, int top,
+                           int right, int bottom) {
+    for (const Runs::Span& span : runs.spans) {
+        if (span.y < top) continue;
+        if (span.y >= bottom) break;
+        const int from = std::max(span.x, left), to = std::min(span.x + span.n, right);
+        if (from >= to) continue;
+        quint16* line = reinterpret_cast<quint16*>(bits + (y0 + span.y) * stride) + x0 + from;
+        const qsizetype at = span.at + (from - span.x);
+        const quint16* words = runs.spanWords.constData() + at;
+        const quint16* keeps = runs.spanKeeps.constData() + at;
+        const quint32* src = runs.spanPixels.constData() + at;
+        const int n = to - from;
+        if (n >= 16) {
+            blendWindows<__m256i>(line, words, keeps, 0, n);
+        } else if (n >= 8) {
+            blendWindows<__m128i>(line, words, keeps, 0, n);
+        } else {
+            for (int k = 0; k < n; k++)
+                if ((src[k] >> 24) != 0)
+                    line[k] = (src[k] >> 24) == 255 ? to565(src[k]) : over565(src[k], line[k]);
+        }
+    }
+}
+
 // A row's columns from..to laid over the frame's line (the image's column k at line[x0 + k]) by
 // windows of as many words as Vec holds, each word the frame's or the image's by the mask. The last
 // window moves back to end at right and covers what the one before laid: laying the same words
@@ -478,7 +622,10 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
         blendSpans(runs, bits, stride, x0, y0, left, top, right, bottom);
         return true;
     } else if (haveAvx2()) {
-        blendSpans8(runs, bits, stride, x0, y0, left, top, right, bottom);
+        if (runs.wide)
+            blendSpans8(runs, bits, stride, x0, y0, left, top, right, bottom);
+        else
+            blendSpans16(runs, bits, stride, x0, y0, left, top, right, bottom);
         return true;
     }
 #endif
