@@ -597,6 +597,56 @@ TEST(RenderItemDrawing, KeptLabelImagesLookLikeTheGlyphsDrawnDirectly) {
     }
 }
 
+// A label whose image is kept is drawn from it by the font the painter's setFont makes, without
+// that font being set: the same pixels as the image drawn with it set, in both forms, the painter's
+// own font left as it was; a label not kept, or in another font, draws nothing and says so.
+TEST(RenderItemDrawing, AKeptLabelIsDrawnByTheFontAsSetWithoutSettingIt) {
+    chart_test::guiApp();
+    const QPen black(Qt::black), white(Qt::white);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(13);
+    QFont other("DejaVu Sans");
+    other.setPixelSize(17);
+    const QRectF rect(6, 4, 70, 24);
+    const int flags = Qt::AlignHCenter | Qt::AlignVCenter;
+    for (const QPen* outline : {(const QPen*)nullptr, &white}) {
+        QImage withFont(90, 60, QImage::Format_RGB16), kept(90, 60, QImage::Format_RGB16);
+        withFont.fill(Qt::gray);
+        kept.fill(Qt::gray);
+        {
+            QPainter painter(&withFont);
+            painter.setFont(font);
+            ASSERT_TRUE(
+                JubTextUtils::drawOutlinedTextImage(painter, QPointF(8.4, 50.6), "Buoy 7", black, outline));
+            ASSERT_TRUE(JubTextUtils::drawOutlinedTextImage(painter, rect, flags, "Harbour", black, outline));
+        }
+        const QImage before = kept;
+        {
+            QPainter painter(&kept);
+            painter.setFont(font);
+            const QFont set = painter.font();
+            painter.setFont(other);
+            const QFont own = painter.font();
+            EXPECT_FALSE(
+                JubTextUtils::drawKeptTextImage(painter, set, QPointF(8.4, 50.6), "Buoy 8", black, outline));
+            EXPECT_FALSE(
+                JubTextUtils::drawKeptTextImage(painter, own, rect, flags, "Harbour", black, outline));
+            EXPECT_FALSE(JubTextUtils::drawKeptTextImage(painter, set, rect, Qt::AlignLeft, "Harbour", black,
+                                                         outline));
+            painter.end();
+            EXPECT_EQ(kept, before);
+            painter.begin(&kept);
+            painter.setFont(other);
+            EXPECT_TRUE(
+                JubTextUtils::drawKeptTextImage(painter, set, QPointF(8.4, 50.6), "Buoy 7", black, outline));
+            EXPECT_TRUE(
+                JubTextUtils::drawKeptTextImage(painter, set, rect, flags, "Harbour", black, outline));
+            EXPECT_TRUE(painter.font().isCopyOf(own) || painter.font() == own);
+        }
+        EXPECT_EQ(kept, withFont) << (outline ? "outlined" : "plain");
+    }
+}
+
 TEST(RenderItemDrawing, OutlinedTextDrawsAsPlainTextWould) {
     chart_test::guiApp();
     const QPen black(Qt::black), white(Qt::white);

@@ -70,6 +70,10 @@ TEST(JubTextDefinitionTable, ReadsRecordsOfAnyStoredSize) {
         EXPECT_EQ(t.TextDefinitionSize(), size);
         EXPECT_EQ(t.TextDefinition(2).QuilletFont, 5);
         EXPECT_EQ(t.TextDefinition(2).FontStyle, size == 24 ? 0 : 0x93);
+        // The records the label pass reads in place, a default one beyond them.
+        EXPECT_EQ(t.Definition(2).QuilletFont, 5);
+        EXPECT_EQ(&t.Definition(1), &t.Definition(1));
+        for (const int outside : {3, -1}) EXPECT_EQ(t.Definition(outside).QuilletFont, 0);
     }
     const JubTextDefinitionTable empty = table({});
     EXPECT_EQ(empty.Count(), 0);

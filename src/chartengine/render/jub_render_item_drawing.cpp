@@ -125,11 +125,27 @@ struct ScaledFont {
     QFontMetricsPtr metrics;
 };
 
+// A device's resolution and type, asked once per pass and device: each is a virtual call for
+// every item, and within a pass the device paints at one resolution.
+struct DeviceLook {
+    quint64 pass = 0;
+    const QPaintDevice* device = nullptr;
+    int dpiX = 0, dpiY = 0, type = -1;
+};
+
+const DeviceLook& deviceOf(const QPaintDevice* device) {
+    thread_local DeviceLook look;
+    if (s_pass && look.pass == s_pass && look.device == device) return look;
+    look = DeviceLook{s_pass, device, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0,
+                      device ? device->devType() : -1};
+    return look;
+}
+
 const ScaledFont& scaledFont(const QFont& shared, float s, const QPaintDevice* device) {
     thread_local std::array<ScaledFont, 8> kept;
     thread_local size_t next = 0;
-    const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
-    const int type = device ? device->devType() : -1;
+    const DeviceLook& look = deviceOf(device);
+    const int dpiX = look.dpiX, dpiY = look.dpiY, type = look.type;
     for (const ScaledFont& f : kept)
         if (f.font && f.scale == s && f.dpiX == dpiX && f.dpiY == dpiY && f.deviceType == type &&
             f.source.isCopyOf(shared))
@@ -153,11 +169,45 @@ const ScaledFont& scaledFont(const QFont& shared, float s, const QPaintDevice* d
     return f;
 }
 
-// A label as RenderText draws it, from the kept label image where that can stand in.
+// The painter's font as setFont(font) made it, noted within the thread's pass per painter: setting
+// a font makes a new one from it and the device's (an allocation), and the placement puts the old
+// one back. Within a pass the painter paints one device, whose font stays.
+struct FontAsSet {
+    quint64 pass = 0;
+    const QPainter* painter = nullptr;
+    const QPaintDevice* device = nullptr;
+    QFont source, set;
+};
+thread_local std::array<FontAsSet, 8> s_fontsAsSet;
+thread_local size_t s_nextFontAsSet = 0;
+
+const QFont* fontAsSet(const QPainter& painter, const QFont& font) {
+    if (!s_pass) return nullptr;
+    for (const FontAsSet& f : s_fontsAsSet)
+        if (f.pass == s_pass && f.painter == &painter && f.device == painter.device() &&
+            f.source.isCopyOf(font))
+            return &f.set;
+    return nullptr;
+}
+
+void noteFontAsSet(const QPainter& painter, const QFont& font) {
+    if (!s_pass) return;
+    s_fontsAsSet[s_nextFontAsSet] = FontAsSet{s_pass, &painter, painter.device(), font, painter.font()};
+    s_nextFontAsSet = (s_nextFontAsSet + 1) % s_fontsAsSet.size();
+}
+
+// A label as RenderText draws it, from the kept label image where that can stand in: one kept
+// already is drawn without setting the painter's font.
 void drawLabel(QPainter& painter, const QRectF* rect, int flags, QPointF baseline, const QString& text,
                const QFontPtr& font, const QPenPtr& pen, const QPenPtr& outline) {
     if (font && pen) {
+        if (const QFont* set = fontAsSet(painter, *font))
+            if (rect
+                    ? JubTextUtils::drawKeptTextImage(painter, *set, *rect, flags, text, *pen, outline.data())
+                    : JubTextUtils::drawKeptTextImage(painter, *set, baseline, text, *pen, outline.data()))
+                return;
         painter.setFont(*font);
+        if (!fontAsSet(painter, *font)) noteFontAsSet(painter, *font);
         if (rect ? JubTextUtils::drawOutlinedTextImage(painter, *rect, flags, text, *pen, outline.data())
                  : JubTextUtils::drawOutlinedTextImage(painter, baseline, text, *pen, outline.data()))
             return;
@@ -190,21 +240,23 @@ const QPenPtr& outlinePenOf(JubRenderAssets& assets, Int32 index) {
 // false when the chart has gone. Within a pass from the thread's table, the chart found alive
 // without a strong reference to it: taking one for every item drawn was two atomic operations
 // each, and the table's own image is what is drawn.
-bool iconOf(const QWeakPointer<JubFile>& chart, const QUuid& uuid, int index, JubQImagePtr& image,
-            TextureInfoStruct& cell) {
+// The image is the table's, held for the pass (no counted copy for each item), or else held by holder.
+bool iconOf(const QWeakPointer<JubFile>& chart, const QUuid& uuid, int index, JubQImagePtr& holder,
+            const QImage*& image, TextureInfoStruct& cell) {
     IconLook* look = s_pass ? &s_icons[(size_t)(index ^ qHash(uuid)) % s_icons.size()] : nullptr;
     if (look && look->pass == s_pass && look->file == chart && look->index == index && look->uuid == uuid &&
         !chart.isNull()) {
-        image = look->image;
+        image = look->image.data();
         cell = look->cell;
         return true;
     }
     const QSharedPointer<JubFile> file = chart.toStrongRef();
     if (!file) return false;
     const JubPresentationPtr& icons = file->GetPresentation();
-    image = icons->GetIconImage(file->GetFileSource(), uuid, index);
+    holder = icons->GetIconImage(file->GetFileSource(), uuid, index);
+    image = holder.data();
     cell = icons->GetIcon(file->GetFileSource(), uuid, index);
-    if (look) *look = IconLook{s_pass, chart, uuid, index, image, cell};
+    if (look) *look = IconLook{s_pass, chart, uuid, index, holder, cell};
     return true;
 }
 
@@ -217,8 +269,9 @@ JubRenderItemPass::JubRenderItemPass() : m_outer(s_pass) {
 JubRenderItemPass::~JubRenderItemPass() {
     s_pass = m_outer;
     if (m_outer) return;
-    // No image is held beyond the pass.
+    // No image or font is held beyond the pass.
     for (IconLook& look : s_icons) look = IconLook();
+    for (FontAsSet& f : s_fontsAsSet) f = FontAsSet();
 }
 
 bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform,
@@ -238,15 +291,18 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     if (!m_vectorSymbolName.isEmpty() && presentation)
         m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
 
-    JubQImagePtr iconImage;
+    // The icon drawn, held by iconHolder or, within a pass, by the pass's icon table.
+    JubQImagePtr iconHolder;
+    const QImage* iconImage = nullptr;
     TextureInfoStruct cell;
     bool drawIcon = false, svgFallback = false;
     if (m_svgSymbolIndex >= 0 && presentation) {
-        iconImage = presentation->GetIconImageFromSvg((unsigned)m_svgSymbolIndex, s, true, true);
-        if (!iconImage || iconImage->isNull()) {
-            iconImage.reset();
+        iconHolder = presentation->GetIconImageFromSvg((unsigned)m_svgSymbolIndex, s, true, true);
+        if (!iconHolder || iconHolder->isNull()) {
+            iconHolder.reset();
             svgFallback = true;
         } else {
+            iconImage = iconHolder.data();
             cell.Width = iconImage->width();
             cell.Height = iconImage->height();
             cell.DeltaX = (float)-(cell.Width / 2);
@@ -254,7 +310,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
             drawIcon = cell.Width != 0 || cell.Height != 0;
         }
     }
-    if (m_hasIcon && iconOf(m_jubFile, m_textureMapUuid, m_iconIndex, iconImage, cell))
+    if (m_hasIcon && iconOf(m_jubFile, m_textureMapUuid, m_iconIndex, iconHolder, iconImage, cell))
         drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
     const bool drawImage = m_renderImageInfo && m_renderImageInfo->hasImage();
 
@@ -262,19 +318,21 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     // and fonts are held by the assets, the settings or the item for the whole call.
     static const QPenPtr noPen;
     static const QFontPtr noFont;
+    static const JubTextDefinitionStruct noDefinition;
     const QPenPtr *textPen = &noPen, *outlinePen = &noPen;
     const QFontPtr* sharedFont = &noFont;
-    JubTextDefinitionStruct definition;
-    bool hasDefinition = false, levelPassed = true, angled = false;
-    if (presentation && m_textStyleIndex >= 0 && presentation->TextDefinitionTable() &&
-        m_textStyleIndex < presentation->GetTextDefinitionCount()) {
+    const bool hasDefinition = presentation && m_textStyleIndex >= 0 && presentation->TextDefinitionTable() &&
+                               m_textStyleIndex < presentation->GetTextDefinitionCount();
+    // Held by the presentation's table for the whole call.
+    const JubTextDefinitionStruct& definition =
+        hasDefinition ? presentation->TextDefinitionTable()->Definition(m_textStyleIndex) : noDefinition;
+    bool levelPassed = true, angled = false;
+    if (hasDefinition) {
         textPen = &renderAssets->GetTextPen(m_textStyleIndex);
-        definition = presentation->GetTextDefinition(m_textStyleIndex);
         // A definition without an outline makes no outline pen, and the assets keep none to
         // answer with: they would ask the table again for every item.
         if (definition.OutlineThickness != 0) outlinePen = &outlinePenOf(*renderAssets, m_textStyleIndex);
         sharedFont = &renderAssets->GetFont(m_textStyleIndex);
-        hasDefinition = true;
         levelPassed =
             maxLevel >= definition.MinLevel && (definition.MaxLevel >= maxLevel || definition.MaxLevel < 1);
         angled =

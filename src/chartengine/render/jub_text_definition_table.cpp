@@ -63,7 +63,12 @@ JubTextDefinitionTable::JubTextDefinitionTable(JubBlockPtr block) {
 }
 
 JubTextDefinitionStruct JubTextDefinitionTable::TextDefinition(Int32 index) const {
-    if (index < 0 || (size_t)index >= m_definitions.size()) return JubTextDefinitionStruct();
+    return Definition(index);
+}
+
+const JubTextDefinitionStruct& JubTextDefinitionTable::Definition(Int32 index) const {
+    static const JubTextDefinitionStruct none;
+    if (index < 0 || (size_t)index >= m_definitions.size()) return none;
     return m_definitions[index];
 }
 

@@ -35,6 +35,9 @@ public:
     Int32 Count() const { return m_definitionsCount; }
     // A default record outside the table.
     JubTextDefinitionStruct TextDefinition(Int32 index) const;
+    // The same, held by the table (a default record of its own outside it): the label pass reads
+    // one for every item it draws.
+    const JubTextDefinitionStruct& Definition(Int32 index) const;
 
     // Null outside the table or for a font entry outside 0 .. 29. displayPixelsPerMeter > 0
     // scales an explicit size; otherwise the display's dots per point do. Throws "Bad font

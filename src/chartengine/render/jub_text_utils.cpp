@@ -270,15 +270,33 @@ void makeLabelImage(LabelImage& label, const ShapedLine& shaped, const QPen& for
     label.kind = LabelImage::Image;
 }
 
+// Whether the painter only moves what it draws and blends it plainly, as a label image needs.
+bool takesLabelImage(const QPainter& painter, const QTransform& t) {
+    return t.type() <= QTransform::TxTranslate && painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.testRenderHint(QPainter::TextAntialiasing);
+}
+
+// A kept label's image blended at anchor; true when drawn or nothing is to be drawn, false when
+// the painter's own text drawing must do.
+bool blendLabelImage(QPainter& painter, const QTransform& t, const LabelImage& label, QPointF anchor) {
+    if (label.kind != LabelImage::Image) return label.kind == LabelImage::Blank;
+    const QPointF at = t.map(anchor + label.baseline);
+    // Far off the device (or not a number): nothing of it shows.
+    if (!(std::fabs(at.x()) < 1e9 && std::fabs(at.y()) < 1e9)) return true;
+    // The glyphs' pixel grid as the painter's own text drawing rounds it.
+    const QPointF pixel(std::floor(at.x() + 0.5) + label.corner.x(),
+                        std::floor(at.y() + 0.5) + label.corner.y());
+    JubDrawImage(painter, pixel - QPointF(t.dx(), t.dy()), label.image);
+    return true;
+}
+
 // The label from its image when the painter only moves what it draws and blends it plainly; false
 // when nothing was drawn and the caller must draw the text itself.
 template <typename Make>
 bool drawLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor, Make&& make) {
     const QTransform t = painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        !painter.testRenderHint(QPainter::TextAntialiasing))
-        return false;
+    if (!takesLabelImage(painter, t)) return false;
     LabelImageCache& cache = labelImageCache();
     auto it = cache.images.constFind(key);
     if (it == cache.images.constEnd()) {
@@ -287,21 +305,22 @@ bool drawLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor,
         if (cache.images.size() >= LabelImageCache::kMaxEntries) cache.images.clear();
         it = cache.images.insert(key, std::move(label));
     }
-    if (it->kind != LabelImage::Image) return it->kind == LabelImage::Blank;
-    const QPointF at = t.map(anchor + it->baseline);
-    // Far off the device (or not a number): nothing of it shows.
-    if (!(std::fabs(at.x()) < 1e9 && std::fabs(at.y()) < 1e9)) return true;
-    // The glyphs' pixel grid as the painter's own text drawing rounds it.
-    const QPointF pixel(std::floor(at.x() + 0.5) + it->corner.x(), std::floor(at.y() + 0.5) + it->corner.y());
-    JubDrawImage(painter, pixel - QPointF(t.dx(), t.dy()), it->image);
-    return true;
+    return blendLabelImage(painter, t, *it, anchor);
 }
 
-LabelImageKey labelKey(QPainter& painter, const QString& text, int flags, QRectF rect,
-                       const QPen& foregroundPen, const QPen* outlinePen) {
-    return LabelImageKey{layoutKey(painter.font(), painter.device(), text, flags, rect),
-                         foregroundPen.color().rgba(), outlinePen ? outlinePen->color().rgba() : 0u,
-                         outlinePen != nullptr};
+// drawLabelImage for a label whose image is kept already; false, drawing nothing, when none is.
+bool drawKeptLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor) {
+    const QTransform t = painter.deviceTransform();
+    if (!takesLabelImage(painter, t)) return false;
+    const LabelImageCache& cache = labelImageCache();
+    const auto it = cache.images.constFind(key);
+    return it != cache.images.constEnd() && blendLabelImage(painter, t, *it, anchor);
+}
+
+LabelImageKey labelKey(const QFont& font, const QPaintDevice* device, const QString& text, int flags,
+                       QRectF rect, const QPen& foregroundPen, const QPen* outlinePen) {
+    return LabelImageKey{layoutKey(font, device, text, flags, rect), foregroundPen.color().rgba(),
+                         outlinePen ? outlinePen->color().rgba() : 0u, outlinePen != nullptr};
 }
 
 bool singleLine(const QString& text) {
@@ -354,11 +373,12 @@ bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QPointF p, const QSt
     if (!singleLine(text) || !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
         return false;
     // Flags -1: the point form, placed by p rather than by a rectangle.
-    return drawLabelImage(painter, labelKey(painter, text, -1, QRectF(), foregroundPen, outlinePen), p,
-                          [&](LabelImage& label) {
-                              makeLabelImage(label, shapedLine(painter.font(), painter.device(), text),
-                                             foregroundPen, outlinePen);
-                          });
+    return drawLabelImage(
+        painter, labelKey(painter.font(), painter.device(), text, -1, QRectF(), foregroundPen, outlinePen), p,
+        [&](LabelImage& label) {
+            makeLabelImage(label, shapedLine(painter.font(), painter.device(), text), foregroundPen,
+                           outlinePen);
+        });
 }
 
 bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QRectF rect, int flags, const QString& text,
@@ -366,16 +386,34 @@ bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QRectF rect, int fla
     if (!singleLine(text) || (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic)) ||
         !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
         return false;
-    return drawLabelImage(painter, labelKey(painter, text, flags, rect, foregroundPen, outlinePen), QPointF(),
-                          [&](LabelImage& label) {
-                              const QRectF laidOut = JubTextUtils::boundingRect(painter, rect, flags, text);
-                              // A text larger than its rectangle is clipped to it: left to the painter.
-                              if (!(flags & Qt::TextDontClip) && !rect.contains(laidOut)) return;
-                              const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
-                              makeLabelImage(label, shapedLine(painter.font(), painter.device(), text),
-                                             foregroundPen, outlinePen);
-                              label.baseline = QPointF(laidOut.left(), laidOut.top() + ascent);
-                          });
+    return drawLabelImage(
+        painter, labelKey(painter.font(), painter.device(), text, flags, rect, foregroundPen, outlinePen),
+        QPointF(), [&](LabelImage& label) {
+            const QRectF laidOut = JubTextUtils::boundingRect(painter, rect, flags, text);
+            // A text larger than its rectangle is clipped to it: left to the painter.
+            if (!(flags & Qt::TextDontClip) && !rect.contains(laidOut)) return;
+            const qreal ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+            makeLabelImage(label, shapedLine(painter.font(), painter.device(), text), foregroundPen,
+                           outlinePen);
+            label.baseline = QPointF(laidOut.left(), laidOut.top() + ascent);
+        });
+}
+
+bool JubTextUtils::drawKeptTextImage(QPainter& painter, const QFont& font, QPointF p, const QString& text,
+                                     const QPen& foregroundPen, const QPen* outlinePen) {
+    if (!singleLine(text) || !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
+        return false;
+    return drawKeptLabelImage(
+        painter, labelKey(font, painter.device(), text, -1, QRectF(), foregroundPen, outlinePen), p);
+}
+
+bool JubTextUtils::drawKeptTextImage(QPainter& painter, const QFont& font, QRectF rect, int flags,
+                                     const QString& text, const QPen& foregroundPen, const QPen* outlinePen) {
+    if (!singleLine(text) || (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic)) ||
+        !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
+        return false;
+    return drawKeptLabelImage(
+        painter, labelKey(font, painter.device(), text, flags, rect, foregroundPen, outlinePen), QPointF());
 }
 
 QRectF JubTextUtils::boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text) {

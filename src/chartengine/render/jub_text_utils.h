@@ -52,6 +52,13 @@ public:
                                       const QPen& foregroundPen, const QPen* outlinePen);
     static bool drawOutlinedTextImage(QPainter& painter, QRectF rect, int flags, const QString& text,
                                       const QPen& foregroundPen, const QPen* outlinePen);
+    // What drawOutlinedTextImage draws with the painter's font set to font (as the painter's
+    // font() gives it after setFont), when that label's image is kept already; the painter's font is
+    // neither read nor changed. False, drawing nothing, when no image is kept or none can be drawn.
+    static bool drawKeptTextImage(QPainter& painter, const QFont& font, QPointF p, const QString& text,
+                                  const QPen& foregroundPen, const QPen* outlinePen);
+    static bool drawKeptTextImage(QPainter& painter, const QFont& font, QRectF rect, int flags,
+                                  const QString& text, const QPen& foregroundPen, const QPen* outlinePen);
     // painter.boundingRect(rect, flags, text) and QFontMetrics(font, device).boundingRect(QRect(),
     // flags, text), remembered per task: a chart lays out the same labels every frame.
     static QRectF boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text);
