@@ -589,6 +589,100 @@ TEST(JubFeature, DepthInMetres) {
     EXPECT_EQ(thrownText([&] { m.feature->depth(); }), "no depth??");
 }
 
+// A feature holds its attributes in the allocation of its own count, in steps of room, or beyond
+// the largest step in a block of their own: at every count, each value is the one the factory
+// reads from the same bytes, and the definition learns the same depth position as from a list.
+TEST(JubFeature, AttributesOfEveryCountAreTheFactorysValues) {
+    const UInt16 kinds[] = {JubAttributeFlag_Integer,
+                            JubAttributeFlag_Single,
+                            JubAttributeFlag_ByteList32,
+                            JubAttributeFlag_Depth,
+                            JubAttributeFlag_JubDepth,
+                            JubAttributeFlag_EncAttribute | JubAttributeFlag_Single,
+                            JubAttributeFlag_EncAttribute | JubAttributeFlag_NibbleList32,
+                            JubAttributeFlag_Int64};
+    for (int count : {1, 2, 3, 4, 5, 7, 9, 13, 17, 40}) {
+        DefinitionRecord r;
+        Bytes values;
+        for (int i = 0; i < count; i++) {
+            const UInt16 kind = kinds[(size_t)i % (sizeof kinds / sizeof kinds[0])];
+            const bool wide = (kind & ~JubAttributeFlag_EncAttribute) == JubAttributeFlag_Int64;
+            r.attributes.push_back({(uint32_t)(80 + i), kind, (uint8_t)(wide ? 8 : 4)});
+            if (wide)
+                values.i64(1000000000000LL * i);
+            else
+                values.i32(0x01020304 * (i + 1));
+        }
+        const Made m = make(r, values);
+        ASSERT_TRUE(m.feature) << count;
+        ASSERT_EQ(m.feature->attributeCount(), count);
+        const JubAttributeVector list = m.definition->decodeAttributes(chart_test::qbytesOf(values), {}, {});
+        for (int i = 0; i < count; i++) {
+            JubAttributeBase* const a = m.feature->attributeAt(i);
+            const JubAttributePtr& b = list[(size_t)i];
+            EXPECT_EQ(a->flags(), b->flags()) << count << " " << i;
+            EXPECT_EQ(a->NameIndex(), b->NameIndex()) << count << " " << i;
+            EXPECT_EQ(a->isEnc(), b->isEnc()) << count << " " << i;
+            EXPECT_EQ(a->value(), b->value()) << count << " " << i;
+            EXPECT_EQ(m.feature->attribute(i).data(), a) << count << " " << i;
+        }
+        int lastDepth = -1;
+        for (int i = 0; i < count; i++)
+            if (r.attributes[(size_t)i].flags == JubAttributeFlag_Depth) lastDepth = i;
+        EXPECT_EQ(m.definition->depthAttributeIndex(), lastDepth) << count;
+        EXPECT_EQ(m.feature->hasJubDepth(), count > 4) << count;
+        if (count > 5)
+            EXPECT_EQ(m.feature->encAttribute((JubEncAttributeAcronym)85)->toFloat(), list[5]->toFloat());
+    }
+}
+
+// The attributes die with their feature: a counted pointer to one, taken from the feature, keeps
+// the feature until it is let go.
+TEST(JubFeature, ACountedAttributeKeepsItsFeature) {
+    DefinitionRecord r;
+    r.attributes = {{1, JubAttributeFlag_Integer, 4},
+                    {87, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4}};
+    JubAttributePtr integer, enc;
+    QWeakPointer<JubFeature> weak;
+    {
+        const Made m = make(r, Bytes().i32(7).f32(2.5f));
+        integer = m.feature->attribute(0);
+        enc = m.feature->encAttribute(JubEncAttributeAcronym_DRVAL1);
+        weak = m.feature;
+        EXPECT_FALSE(m.feature->encAttribute(JubEncAttributeAcronym_DRVAL2));
+        EXPECT_THROW(m.feature->attribute(2), std::out_of_range);
+        EXPECT_THROW(m.feature->attributeAt(-1), std::out_of_range);
+    }
+    EXPECT_FALSE(weak.isNull());
+    EXPECT_EQ(integer->toInt(), 7);
+    integer.reset();
+    EXPECT_FALSE(weak.isNull());
+    EXPECT_EQ(enc->toFloat(), 2.5f);
+    enc.reset();
+    EXPECT_TRUE(weak.isNull());
+}
+
+// A value that cannot be decoded makes no feature: the values built before it are given back
+// (the leak check would see them), and the definition keeps the depth position it had reached,
+// as decoding into a list leaves it.
+TEST(JubFeature, AValueThatCannotBeDecodedMakesNoFeature) {
+    DefinitionRecord r;
+    r.attributes = {{1, JubAttributeFlag_ByteList32, 4},
+                    {2, JubAttributeFlag_Depth, 4},
+                    {3, JubAttributeFlag_EncAttribute | JubAttributeFlag_NibbleList64, 8},
+                    {4, 6, 4},
+                    {5, JubAttributeFlag_Depth, 4}};
+    const Bytes values = Bytes().i32(0x04030201).f32(3).u64(0x1234).i32(0).f32(4);
+    const JubFeatureDefinitionPtr definition = readDefinitions({r})[0];
+    EXPECT_EQ(thrownText([&] { JubFeature::Create(definition, chart_test::qbytesOf(values), {}, {}); }),
+              "Unrecognized attribute value type");
+    EXPECT_EQ(definition->depthAttributeIndex(), 1);
+    const JubFeatureDefinitionPtr listed = readDefinitions({r})[0];
+    EXPECT_EQ(thrownText([&] { listed->decodeAttributes(chart_test::qbytesOf(values), {}, {}); }),
+              "Unrecognized attribute value type");
+    EXPECT_EQ(listed->depthAttributeIndex(), 1);
+}
+
 }  // namespace
 
 namespace {

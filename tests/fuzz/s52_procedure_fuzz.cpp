@@ -219,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     helper.processDepval02(0, feature, seabed, least);
     sum += helper.processUdwhaz04(0, s_assets, feature, geometry, tile, least).size();
     sum += helper.processRescsp02(0, s_assets, feature, geometry, tile).size();
-    sum += helper.getLightSymbol(feature->encAttribute((JubEncAttributeAcronym)75)).size();
+    sum += helper.getLightSymbol(feature->firstEnc(75)).size();
     sum += JubS52SymbologyLights05::getLightSectorText(feature).size();
     const JubQImagePtr sector = JubS52SymbologyLights05::drawLightSector(
         r.i16(), r.i16(), r.byte(), r.byte(), QColor(r.byte(), 0, 0), r.byte() & 1);

@@ -1,6 +1,7 @@
 #include "chartengine/features/jub_attribute.h"
 
 #include <QtCore/QStringList>
+#include <new>
 
 #include "chartengine/files/jub_exception.h"
 
@@ -306,6 +307,75 @@ JubAttributePtr JubAttributeFactory::Create(const JubAttributeStruct& record, Ju
     if (record.Flags & JubAttributeFlag_EncAttribute)
         return QSharedPointer<JubEncAttribute>::create(record, values, dictionary, encDictionary);
     return QSharedPointer<JubAttribute>::create(record, values, dictionary);
+}
+
+namespace {
+
+// Room for one value in the block, each at the alignment operator new gives.
+template <typename T>
+constexpr size_t slotOf() {
+    constexpr size_t a = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static_assert(alignof(T) <= a, "an attribute needs more than operator new's alignment");
+    return (sizeof(T) + a - 1) / a * a;
+}
+
+bool isEncRecord(const JubAttributeStruct& record) {
+    return record.Flags & JubAttributeFlag_EncAttribute;
+}
+
+size_t pointersFor(size_t count) {
+    constexpr size_t a = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    return (count * sizeof(JubAttributeBase*) + a - 1) / a * a;
+}
+
+}  // namespace
+
+size_t JubAttributeBlock::bytesFor(const std::vector<JubAttributeStruct>& schema) {
+    if (schema.empty()) return 0;
+    size_t bytes = pointersFor(schema.size());
+    for (const JubAttributeStruct& record : schema)
+        bytes += isEncRecord(record) ? slotOf<JubEncAttribute>() : slotOf<JubAttribute>();
+    return bytes;
+}
+
+JubAttributeBlock::JubAttributeBlock(const std::vector<JubAttributeStruct>& schema, JubValueReader& values,
+                                     const JubDictionaryPtr& dictionary,
+                                     const JubDictionaryPtr& encDictionary, Int32& depthIndex, void* room) {
+    depthIndex = -1;
+    if (schema.empty()) return;
+    m_owned = !room;
+    char* const block = static_cast<char*>(room ? room : ::operator new(bytesFor(schema)));
+    m_items = reinterpret_cast<JubAttributeBase**>(block);
+    char* at = block + pointersFor(schema.size());
+    try {
+        for (const JubAttributeStruct& record : schema) {
+            if (isEncRecord(record)) {
+                m_items[m_count] = new (at) JubEncAttribute(record, values, dictionary, encDictionary);
+                at += slotOf<JubEncAttribute>();
+            } else {
+                m_items[m_count] = new (at) JubAttribute(record, values, dictionary);
+                at += slotOf<JubAttribute>();
+            }
+            if (m_items[m_count]->flags() == JubAttributeFlag_Depth) depthIndex = m_count;
+            m_count++;
+        }
+    } catch (...) {
+        // No destructor runs for a block whose constructor throws.
+        release();
+        throw;
+    }
+}
+
+JubAttributeBlock::~JubAttributeBlock() {
+    release();
+}
+
+void JubAttributeBlock::release() {
+    for (int i = 0; i < m_count; i++) m_items[i]->~JubAttributeBase();
+    if (m_owned) ::operator delete(static_cast<void*>(m_items));
+    m_items = nullptr;
+    m_count = 0;
+    m_owned = false;
 }
 
 }  // namespace JubLib

@@ -14,6 +14,7 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
+#include <utility>
 #include <vector>
 
 #include "chartengine/features/jub_depth.h"
@@ -250,6 +251,51 @@ public:
                                   const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
     static JubAttributePtr Create(const JubAttributeStruct& record, JubValueReader& values,
                                   const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
+};
+
+// The attribute values of one feature in schema order, built in place in one block that also
+// holds their pointers: a tile decodes its features by the thousand, and an allocation for every
+// value and another for their list cost a cold frame more than reading the values. Each value is
+// made as the factory makes it; the block owns them.
+class JubAttributeBlock {
+public:
+    JubAttributeBlock() = default;
+    // Reads one value per record as the factory does; what a value's decoding throws passes, the
+    // values built before it destroyed. depthIndex becomes the position of the last value of flags
+    // Depth built (-1 before the first), also when a later value throws. Built in room when given
+    // (at least bytesFor(schema) bytes at operator new's alignment, outliving the block), else in
+    // a block of its own.
+    JubAttributeBlock(const std::vector<JubAttributeStruct>& schema, JubValueReader& values,
+                      const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary,
+                      Int32& depthIndex, void* room = nullptr);
+    // The bytes the values of the schema take.
+    static size_t bytesFor(const std::vector<JubAttributeStruct>& schema);
+    JubAttributeBlock(JubAttributeBlock&& other) noexcept { swap(other); }
+    JubAttributeBlock& operator=(JubAttributeBlock&& other) noexcept {
+        JubAttributeBlock(std::move(other)).swap(*this);
+        return *this;
+    }
+    JubAttributeBlock(const JubAttributeBlock&) = delete;
+    JubAttributeBlock& operator=(const JubAttributeBlock&) = delete;
+    ~JubAttributeBlock();
+
+    int size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    JubAttributeBase* operator[](int i) const { return m_items[i]; }
+    JubAttributeBase* const* begin() const { return m_items; }
+    JubAttributeBase* const* end() const { return m_items + m_count; }
+
+private:
+    void release();
+    void swap(JubAttributeBlock& other) noexcept {
+        std::swap(m_items, other.m_items);
+        std::swap(m_count, other.m_count);
+        std::swap(m_owned, other.m_owned);
+    }
+
+    JubAttributeBase** m_items = nullptr;  // the block's start
+    int m_count = 0;
+    bool m_owned = false;  // the block was allocated for it
 };
 
 // Packed lists of a list value: entry i is byte or nibble i from the least significant end.

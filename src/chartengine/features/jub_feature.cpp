@@ -1,6 +1,7 @@
 #include "chartengine/features/jub_feature.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "chartengine/files/jub_exception.h"
 
@@ -15,7 +16,31 @@ enum : UInt16 {
     VALDCO = 174,
 };
 
+// Room for a feature's attributes ahead of the feature in its allocation: constructed before it
+// and given up after it.
+template <size_t Bytes>
+struct AttributeRoom {
+    alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) char bytes[Bytes];
+};
+
+// The attributes' room and the feature together, so that the counted pointer's one allocation
+// holds both.
+template <size_t Bytes>
+class FeatureWithRoom : private AttributeRoom<Bytes>, public JubFeature {
+public:
+    FeatureWithRoom(const JubFeatureDefinitionPtr& definition, JubValueReader& values,
+                    const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
+        : JubFeature(definition, AttributeRoom<Bytes>::bytes, values, dictionary, encDictionary) {}
+};
+
 }  // namespace
+
+template <size_t Room>
+JubFeaturePtr JubFeature::withRoom(const JubFeatureDefinitionPtr& definition, JubValueReader& values,
+                                   const JubDictionaryPtr& dictionary,
+                                   const JubDictionaryPtr& encDictionary) {
+    return QSharedPointer<FeatureWithRoom<Room>>::create(definition, values, dictionary, encDictionary);
+}
 
 bool JubFeature::drawsOwnObjects() const {
     switch (featureType()) {
@@ -41,37 +66,51 @@ JubFeaturePtr JubFeature::withSelf(JubFeaturePtr p) {
 
 JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, QDataStream& attributeStream,
                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
-    return withSelf(QSharedPointer<JubFeature>::create(
-        definition, definition->decodeAttributes(attributeStream, dictionary, encDictionary)));
+    JubValueReader values(attributeStream);
+    return Create(definition, values, dictionary, encDictionary);
 }
 
 JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, const QByteArray& attributeData,
                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
-    return withSelf(QSharedPointer<JubFeature>::create(
-        definition, definition->decodeAttributes(attributeData, dictionary, encDictionary)));
+    JubValueReader values(attributeData.constData(), attributeData.size());
+    return Create(definition, values, dictionary, encDictionary);
 }
 
 JubFeaturePtr JubFeature::Create(const JubFeatureDefinitionPtr& definition, JubValueReader& values,
                                  const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary) {
-    return withSelf(QSharedPointer<JubFeature>::create(
-        definition, definition->decodeAttributes(values, dictionary, encDictionary)));
+    // The room in steps, so that a feature takes about what its attributes need; a feature of
+    // more attributes than the largest step holds has them in a block of their own.
+    const size_t bytes = definition->attributeBlockBytes();
+    if (bytes == 0)
+        return withSelf(
+            QSharedPointer<JubFeature>::create(definition, nullptr, values, dictionary, encDictionary));
+    if (bytes <= 128) return withSelf(withRoom<128>(definition, values, dictionary, encDictionary));
+    if (bytes <= 256) return withSelf(withRoom<256>(definition, values, dictionary, encDictionary));
+    if (bytes <= 384) return withSelf(withRoom<384>(definition, values, dictionary, encDictionary));
+    if (bytes <= 512) return withSelf(withRoom<512>(definition, values, dictionary, encDictionary));
+    if (bytes <= 768) return withSelf(withRoom<768>(definition, values, dictionary, encDictionary));
+    if (bytes <= 1024) return withSelf(withRoom<1024>(definition, values, dictionary, encDictionary));
+    if (bytes <= 1536) return withSelf(withRoom<1536>(definition, values, dictionary, encDictionary));
+    if (bytes <= 2048) return withSelf(withRoom<2048>(definition, values, dictionary, encDictionary));
+    return withSelf(
+        QSharedPointer<JubFeature>::create(definition, nullptr, values, dictionary, encDictionary));
 }
 
-JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes)
+JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, void* room, JubValueReader& values,
+                       const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary)
     : m_definition(definition),
       m_pointDefinitionIndex(definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(definition->lineDefinitionIndex()),
       m_areaDefinitionIndex(definition->areaDefinitionIndex()),
-      m_attributes(std::move(attributes)) {
-    m_jubDepthAttributeIterator = m_jubShallowDepthAttributeIterator = m_jubDeepDepthAttributeIterator =
-        m_attributes.end();
+      m_attributes(definition->decodeAttributeBlock(values, dictionary, encDictionary, room)),
+      m_hasEnc(!definition->s52Symbologies().empty()) {
     // Room only where there are S-52 attributes: most features have none, and a tile makes thousands.
     const size_t encAttributes = (size_t)std::count_if(m_attributes.begin(), m_attributes.end(),
-                                                       [](const JubAttributePtr& a) { return a->isEnc(); });
+                                                       [](const JubAttributeBase* a) { return a->isEnc(); });
     if (encAttributes) m_s52AttributesList.reserve(encAttributes);
     const bool encType = isEncFeatureType(featureType());
-    for (Position p = m_attributes.begin(); p != m_attributes.end(); ++p) {
-        JubAttributeBase& a = **p;
+    for (int i = 0; i < m_attributes.size(); i++) {
+        JubAttributeBase& a = *m_attributes[i];
         switch (a.flags()) {
             case JubAttributeFlag_Point:
                 if (a.toInt() != -1) m_pointDefinitionIndex = a.toInt();
@@ -83,16 +122,16 @@ JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVe
                 if (a.toInt() != -1) m_areaDefinitionIndex = a.toInt();
                 break;
             case JubAttributeFlag_JubDepth:
-                m_jubDepthAttributeIterator = p;
+                m_jubDepthAttribute = &a;
                 break;
             case JubAttributeFlag_TextLabel:
-                m_textLabelAttributeIndex = (Int32)(p - m_attributes.begin());
+                m_textLabelAttributeIndex = i;
                 break;
             case JubAttributeFlag_JubShallowDepth:
-                m_jubShallowDepthAttributeIterator = p;
+                m_jubShallowDepthAttribute = &a;
                 break;
             case JubAttributeFlag_JubDeepDepth:
-                m_jubDeepDepthAttributeIterator = p;
+                m_jubDeepDepthAttribute = &a;
                 break;
             case JubAttributeFlag_CompilationScale:
                 m_compilationScale = a.toInt();
@@ -102,18 +141,26 @@ JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVe
                 break;
             default:
                 if (!a.isEnc()) break;
-                m_s52AttributesList.push_back(JubS52Attribute{a.attributeAcronym(), *p});
+                m_s52AttributesList.push_back(JubS52Attribute{a.attributeAcronym(), &a});
                 if (encType && sourceId() == JubEncObjl_DEPARE) m_areaDefinitionIndex = a.toInt();
                 if (a.NameIndex() == JubDepthSourceAttributeCode) m_DepthSource = a.toInt();
                 break;
         }
     }
-    const int count = definition->s52SymbologyCount();
-    m_s52Symbologies.reserve(count);
-    for (int i = 0; i < count; i++) m_s52Symbologies.push_back(definition->S52SymbologyStruct(i));
 }
 
 JubFeature::~JubFeature() = default;
+
+JubAttributeBase* JubFeature::attributeAt(int i) const {
+    if (i < 0 || i >= m_attributes.size()) throw std::out_of_range("JubFeature::attributeAt");
+    return m_attributes[i];
+}
+
+JubAttributePtr JubFeature::counted(JubAttributeBase* attribute) const {
+    if (!attribute) return JubAttributePtr();
+    // The attribute is destroyed with the feature's block: the pointer holds the feature instead.
+    return JubAttributePtr(attribute, [feature = self()](JubAttributeBase*) {});
+}
 
 bool JubFeature::isEncFeatureType(JubFeatureTypes type) {
     return (type >= JubFeatureTypes_ENC_Point && type <= JubFeatureTypes_ENC) ||
@@ -131,50 +178,42 @@ bool JubFeature::isEncObjlNavAid() const {
     return (c >= 5 && c <= 9) || (c >= 14 && c <= 19) || c == JubEncObjl_DAYMAR;
 }
 
-JubAttributePtr JubFeature::encAttribute(JubEncAttributeAcronym code) const {
-    for (const JubS52Attribute& e : m_s52AttributesList)
-        if (e.m_acronym == code) return e.m_attribute;
-    return JubAttributePtr();
-}
-
 JubAttributeBase* JubFeature::firstEnc(UInt16 code) const {
     for (const JubS52Attribute& e : m_s52AttributesList)
-        if (e.m_acronym == code) return e.m_attribute.data();
+        if (e.m_acronym == code) return e.m_attribute;
     return nullptr;
 }
 
 JubAttributeBase* JubFeature::firstOfKind(int kind) const {
-    for (const JubAttributePtr& a : m_attributes)
-        if (a->flags() == kind) return a.data();
+    for (JubAttributeBase* a : m_attributes)
+        if (a->flags() == kind) return a;
     return nullptr;
 }
 
 bool JubFeature::hasJubDepth() const {
-    if (m_jubDepthAttributeIterator != m_attributes.end() &&
-        (*m_jubDepthAttributeIterator)->toJubDepth().IsValid())
-        return true;
+    if (m_jubDepthAttribute && m_jubDepthAttribute->toJubDepth().IsValid()) return true;
     JubAttributeBase* valdco = firstEnc(VALDCO);
     return valdco && valdco->toJubDepth().IsValid();
 }
 
 JubDepth JubFeature::jubDepth() const {
-    return hasEnc() ? depthOf(firstEnc(VALDCO)) : depthAt(m_jubDepthAttributeIterator);
+    return depthOf(hasEnc() ? firstEnc(VALDCO) : m_jubDepthAttribute);
 }
 
 bool JubFeature::hasJubShallowDepth() const {
-    return hasEnc() ? firstEnc(DRVAL1) != nullptr : m_jubShallowDepthAttributeIterator != m_attributes.end();
+    return (hasEnc() ? firstEnc(DRVAL1) : m_jubShallowDepthAttribute) != nullptr;
 }
 
 JubDepth JubFeature::jubShallowDepth() const {
-    return hasEnc() ? depthOf(firstEnc(DRVAL1)) : depthAt(m_jubShallowDepthAttributeIterator);
+    return depthOf(hasEnc() ? firstEnc(DRVAL1) : m_jubShallowDepthAttribute);
 }
 
 bool JubFeature::hasJubDeepDepth() const {
-    return hasEnc() ? firstEnc(DRVAL2) != nullptr : m_jubDeepDepthAttributeIterator != m_attributes.end();
+    return (hasEnc() ? firstEnc(DRVAL2) : m_jubDeepDepthAttribute) != nullptr;
 }
 
 JubDepth JubFeature::jubDeepDepth() const {
-    return hasEnc() ? depthOf(firstEnc(DRVAL2)) : depthAt(m_jubDeepDepthAttributeIterator);
+    return depthOf(hasEnc() ? firstEnc(DRVAL2) : m_jubDeepDepthAttribute);
 }
 
 JubDepth JubFeature::hazardJubDepth() const {
@@ -192,7 +231,7 @@ double JubFeature::depth() const {
         throw JubException("no depth??");
     }
     // The index comes from the same schema as the attributes; guard a mismatch all the same.
-    if (i >= (Int32)m_attributes.size()) throw JubException("no depth??");
+    if (i >= m_attributes.size()) throw JubException("no depth??");
     JubAttributeBase& a = *m_attributes[i];
     if (a.valueType() == JubAttributeFlag_Single) return a.toFloat();
     if (a.valueType() == JubAttributeFlag_Double) return a.toDouble();

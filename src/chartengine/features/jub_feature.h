@@ -46,9 +46,10 @@ enum : UInt16 {
     JubEncObjl_None = 0xFFFF,
 };
 
+// An S-57 attribute of a feature, held by the feature.
 struct JubS52Attribute {
     JubEncAttributeAcronym m_acronym;
-    JubAttributePtr m_attribute;
+    JubAttributeBase* m_attribute;
 };
 
 class JubFeature {
@@ -72,14 +73,21 @@ public:
     void SetSelf(QWeakPointer<JubFeature> self) { m_self = self; }
     QSharedPointer<JubFeature> self() const { return m_self.toStrongRef(); }
 
-    int attributeCount() const { return (int)m_attributes.size(); }
-    JubAttributePtr attribute(int i) const { return m_attributes.at(i); }
+    // The attributes live in the feature: a counted pointer to one keeps the feature; the raw
+    // ones (attributeAt, firstEnc, textLabel) are the feature's while it lives.
+    int attributeCount() const { return m_attributes.size(); }
+    // Throws std::out_of_range for i outside 0 .. attributeCount() - 1.
+    JubAttributePtr attribute(int i) const { return counted(attributeAt(i)); }
+    JubAttributeBase* attributeAt(int i) const;
     // The first S-57 attribute with the code; null when none.
-    JubAttributePtr encAttribute(JubEncAttributeAcronym code) const;
+    JubAttributePtr encAttribute(JubEncAttributeAcronym code) const { return counted(firstEnc(code)); }
+    JubAttributeBase* firstEnc(UInt16 code) const;
     const std::vector<JubS52Attribute>& s52Attributes() const { return m_s52AttributesList; }
-    const std::vector<JubS52SymbologyStruct>& s52Symbologies() const { return m_s52Symbologies; }
+    const std::vector<JubS52SymbologyStruct>& s52Symbologies() const {
+        return m_definition->s52Symbologies();
+    }
     // An S-52 feature: its definition carries S-52 instruction records.
-    bool hasEnc() const { return !m_s52Symbologies.empty(); }
+    bool hasEnc() const { return m_hasEnc; }
 
     const JubFeatureDefinitionPtr& definition() const { return m_definition; }
     JubFeatureTypes featureType() const { return m_definition->featureType(); }
@@ -148,9 +156,8 @@ public:
     Int32 textLabelAttributeIndex() const { return m_textLabelAttributeIndex; }
     Int32 colorDefinitionIndex() const { return m_colorDefinitionIndex; }
     Int32 textDefinitionIndex() const { return m_textDefinitionIndex; }
-    const JubAttributePtr& textLabel() const {
-        static const JubAttributePtr none;
-        return m_textLabelAttributeIndex >= 0 ? m_attributes[m_textLabelAttributeIndex] : none;
+    JubAttributeBase* textLabel() const {
+        return m_textLabelAttributeIndex >= 0 ? m_attributes[m_textLabelAttributeIndex] : nullptr;
     }
     Int32 compilationScale() const { return m_compilationScale; }
 
@@ -211,12 +218,20 @@ public:
     // The conditional procedure object the last PreRender chose; null when none.
     QSharedPointer<JubS52SymbologyCS> s52Symbology() const { return m_s52Symbology; }
 
-private:
-    typedef JubAttributeVector::const_iterator Position;
-    // Made with its count in one allocation: a tile decodes thousands.
-    friend class QSharedPointer<JubFeature>;
+protected:
+    // Decodes the attributes into room (see Create), or into a block of their own without it.
+    JubFeature(const JubFeatureDefinitionPtr& definition, void* room, JubValueReader& values,
+               const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
 
-    JubFeature(const JubFeatureDefinitionPtr& definition, JubAttributeVector attributes);
+private:
+    // Made with its count and its attributes in one allocation: a tile decodes thousands.
+    friend class QSharedPointer<JubFeature>;
+    template <size_t Room>
+    static QSharedPointer<JubFeature> withRoom(const JubFeatureDefinitionPtr& definition,
+                                               JubValueReader& values, const JubDictionaryPtr& dictionary,
+                                               const JubDictionaryPtr& encDictionary);
+    // A counted pointer to one of the feature's attributes that keeps the feature; null for null.
+    JubAttributePtr counted(JubAttributeBase* attribute) const;
     // Render's work: the geometry given counted, or else taken counted from the object when a
     // drawing hands it on.
     bool render(QPainter& painter, double scaleFactor, const QSharedPointer<JubRenderAssets>& renderAssets,
@@ -224,10 +239,7 @@ private:
                 const JubVectorObject* object, const QSharedPointer<JubTileRenderAssets>& tileRenderAssets,
                 const QSharedPointer<JubContext>& context) const;
     static QSharedPointer<JubFeature> withSelf(QSharedPointer<JubFeature> p);
-    // The attribute of the first S-57 entry with the code, or null.
-    JubAttributeBase* firstEnc(UInt16 code) const;
     JubAttributeBase* firstOfKind(int kind) const;
-    JubDepth depthAt(Position p) const { return p == m_attributes.end() ? JubDepth() : (*p)->toJubDepth(); }
     static JubDepth depthOf(JubAttributeBase* a) { return a ? a->toJubDepth() : JubDepth(); }
 
     const JubFeatureDefinitionPtr m_definition;
@@ -239,12 +251,12 @@ private:
     Int32 m_textDefinitionIndex = -1;
     Int32 m_compilationScale = -1;
     QWeakPointer<JubFeature> m_self;
-    const JubAttributeVector m_attributes;
+    const JubAttributeBlock m_attributes;
     std::vector<JubS52Attribute> m_s52AttributesList;
-    std::vector<JubS52SymbologyStruct> m_s52Symbologies;
-    Position m_jubDepthAttributeIterator;
-    Position m_jubShallowDepthAttributeIterator;
-    Position m_jubDeepDepthAttributeIterator;
+    bool m_hasEnc;
+    JubAttributeBase* m_jubDepthAttribute = nullptr;
+    JubAttributeBase* m_jubShallowDepthAttribute = nullptr;
+    JubAttributeBase* m_jubDeepDepthAttribute = nullptr;
     QSharedPointer<JubS52SymbologyCS> m_s52Symbology;
     Int32 m_DepthSource = JubDepthSource_None;
 };

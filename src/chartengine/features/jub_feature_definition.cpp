@@ -31,6 +31,7 @@ JubFeatureDefinition::JubFeatureDefinition(JubQBufferPtr buffer, const JubDictio
     m_s52Symbology.reserve(m_definition.S52SymbologyCount);
     for (int i = 0; i < m_definition.S52SymbologyCount; i++)
         m_s52Symbology.push_back(JubS52SymbologyStruct(buffer));
+    m_attributeBlockBytes = JubAttributeBlock::bytesFor(m_attributes);
 }
 
 JubFeatureDefinition::~JubFeatureDefinition() = default;
@@ -71,6 +72,13 @@ JubAttributeVector JubFeatureDefinition::decodeAttributes(JubValueReader& values
         if (out.back()->flags() == JubAttributeFlag_Depth) m_depthAttributeIndex = (Int32)i;
     }
     return out;
+}
+
+JubAttributeBlock JubFeatureDefinition::decodeAttributeBlock(JubValueReader& values,
+                                                             const JubDictionaryPtr& dictionary,
+                                                             const JubDictionaryPtr& encDictionary,
+                                                             void* room) {
+    return JubAttributeBlock(m_attributes, values, dictionary, encDictionary, m_depthAttributeIndex, room);
 }
 
 JubAttributeVector JubFeatureDefinition::decodeAttributes(const QByteArray& bytes,

@@ -118,6 +118,8 @@ public:
     const std::vector<JubAttributeStruct>& attributes() const { return m_attributes; }
     int s52SymbologyCount() const { return m_definition.S52SymbologyCount; }
     const JubS52SymbologyStruct& S52SymbologyStruct(uint i) const { return m_s52Symbology.at(i); }
+    // All s52SymbologyCount() records: every feature of the definition draws with these.
+    const std::vector<JubS52SymbologyStruct>& s52Symbologies() const { return m_s52Symbology; }
     byte S52Command(uint i) const { return m_s52Symbology.at(i).Command; }
     UInt32 S52InstructionIndex(uint i) const { return m_s52Symbology.at(i).InstructionIndex; }
     bool holdsDictionary() const { return !m_dictionary.isNull(); }
@@ -130,6 +132,11 @@ public:
                                         const JubDictionaryPtr& encDictionary);
     JubAttributeVector decodeAttributes(const QByteArray& bytes, const JubDictionaryPtr& dictionary,
                                         const JubDictionaryPtr& encDictionary);
+    // The same values built in one block, as a feature holds them: in room of at least
+    // attributeBlockBytes() when given.
+    JubAttributeBlock decodeAttributeBlock(JubValueReader& values, const JubDictionaryPtr& dictionary,
+                                           const JubDictionaryPtr& encDictionary, void* room = nullptr);
+    size_t attributeBlockBytes() const { return m_attributeBlockBytes; }
 
 private:
     const JubFeatureDefinitionHeaderStruct m_definition;
@@ -140,6 +147,7 @@ private:
     std::vector<JubS52SymbologyStruct> m_s52Symbology;
     JubDictionaryPtr m_dictionary;
     UInt16 m_attributesSize = 0;
+    size_t m_attributeBlockBytes = 0;
 };
 
 // An ENC definition: the same record, its names in the ENC dictionary.

@@ -229,13 +229,13 @@ bool JubFeature::PreRender(Int32 id, const QSharedPointer<JubRenderAssets>& rend
     const QSharedPointer<JubFeature> me = self();
     if (geometry) {
         if (const JubS52SymbologyCSPtr procedure =
-                conditionalProcedure(geometry->geometryByte(), EncObjl(), m_s52Symbologies)) {
+                conditionalProcedure(geometry->geometryByte(), EncObjl(), s52Symbologies())) {
             m_s52Symbology = procedure;
             m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
             return true;
         }
     }
-    for (const JubS52SymbologyStruct& record : m_s52Symbologies)
+    for (const JubS52SymbologyStruct& record : s52Symbologies())
         if (const JubS52SymbologyPtr instruction = instructionOf(record, renderAssets))
             instruction->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
     return true;
@@ -282,7 +282,7 @@ bool JubFeature::render(QPainter& painter, double scaleFactor,
     auto drawInstructions = [&]() {
         const QSharedPointer<JubFeature> me = self();
         const QSharedPointer<JubGeometryInterface> kept = handedOn();
-        for (const JubS52SymbologyStruct& record : m_s52Symbologies)
+        for (const JubS52SymbologyStruct& record : s52Symbologies())
             if (const JubS52SymbologyPtr instruction = instructionOf(record, renderAssets))
                 instruction->Render(painter, scaleFactor, renderAssets, me, kept, tileRenderAssets, context);
         return true;

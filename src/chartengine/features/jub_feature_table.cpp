@@ -88,9 +88,12 @@ JubFeaturePtr JubFeatureDefinitionTable::insert(int n, const JubFeaturePtr& feat
     return feature;
 }
 
-JubFeatureLru::JubFeatureLru(int capacity) : m_slots((size_t)qMax(1, capacity)) {
+JubFeatureLru::JubFeatureLru(int capacity) : m_capacity(qMax(1, capacity)) {
+    // Slots are made as features come: a chart just opened would write them all before its first
+    // frame, most of them for nothing. Never more than the room, so that none moves.
+    m_slots.reserve((size_t)m_capacity);
     size_t buckets = 2;
-    while (buckets < 2 * m_slots.size()) buckets *= 2;
+    while (buckets < 2 * (size_t)m_capacity) buckets *= 2;
     m_index.assign(buckets, Entry{});
     m_mask = buckets - 1;
 }
@@ -153,8 +156,9 @@ void JubFeatureLru::insert(int key, const JubFeaturePtr& feature) {
     int slot = m_index[at].slot;
     if (slot >= 0) {
         unlink(slot);
-    } else if (m_count < (int)m_slots.size()) {
+    } else if (m_count < m_capacity) {
         slot = m_count++;
+        m_slots.emplace_back();
         m_index[at] = Entry{slot, key};
     } else {
         slot = m_oldest;

@@ -64,7 +64,8 @@ private:
         int slot = -1;  // -1 empty
         int key = 0;
     };
-    std::vector<Slot> m_slots;
+    std::vector<Slot> m_slots;  // m_count of them, room for m_capacity
+    int m_capacity = 0;
     std::vector<Entry> m_index;  // a power of two at least twice the capacity
     size_t m_mask = 0;
     int m_count = 0;

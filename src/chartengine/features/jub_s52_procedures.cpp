@@ -33,17 +33,18 @@ constexpr Int32 k20m = 200000;
 constexpr Int32 k20_1m = 201000;
 constexpr Int32 k66m = 660000;
 
-JubAttributePtr attr(const QSharedPointer<JubFeature>& feature, UInt16 code) {
-    return feature ? feature->encAttribute((JubEncAttributeAcronym)code) : JubAttributePtr();
+// The feature's own: held no longer than the feature.
+JubAttributeBase* attr(const QSharedPointer<JubFeature>& feature, UInt16 code) {
+    return feature ? feature->firstEnc(code) : nullptr;
 }
 
 // The attribute as an integer; `absent` when it is missing.
 int intOf(const QSharedPointer<JubFeature>& feature, UInt16 code, int absent = 0) {
-    const JubAttributePtr a = attr(feature, code);
+    JubAttributeBase* const a = attr(feature, code);
     return a ? a->toInt() : absent;
 }
 
-JubDepth depthOf(const JubAttributePtr& a) {
+JubDepth depthOf(JubAttributeBase* a) {
     return a ? a->toJubDepth() : JubDepth();
 }
 
@@ -144,7 +145,7 @@ void JubS52SymbologyCS::processResare04(int, QSharedPointer<JubRenderAssets> ren
                                         QSharedPointer<JubFeature> feature,
                                         QSharedPointer<JubGeometryInterface>,
                                         QSharedPointer<JubBaseVectorTile>) {
-    const JubAttributePtr restrn = attr(feature, S52Attr_RESTRN);
+    JubAttributeBase* const restrn = attr(feature, S52Attr_RESTRN);
     const QPair<QString, QString> chosen =
         resare04Choice((bool)restrn, codesOf(restrn), codesOf(attr(feature, S52Attr_CATREA)));
     if (const JubQImagePtr line = complexLine(renderAssets, chosen.second)) m_lineImage = line;
@@ -155,7 +156,7 @@ QString JubS52SymbologyCS::processRescsp02(int, QSharedPointer<JubRenderAssets>,
                                            QSharedPointer<JubFeature> feature,
                                            QSharedPointer<JubGeometryInterface>,
                                            QSharedPointer<JubBaseVectorTile>) {
-    const JubAttributePtr restrn = attr(feature, S52Attr_RESTRN);
+    JubAttributeBase* const restrn = attr(feature, S52Attr_RESTRN);
     return restrn ? rescsp02Symbol(codesOf(restrn)) : QString();
 }
 
@@ -208,14 +209,14 @@ void JubS52SymbologyCS::processTopmar01(int, QSharedPointer<JubRenderAssets> ren
                                         QSharedPointer<JubGeometryInterface> geometry,
                                         QSharedPointer<JubBaseVectorTile> vectorTile) {
     if (m_image) return;
-    const JubAttributePtr topshp = attr(feature, S52Attr_TOPSHP);
+    JubAttributeBase* const topshp = attr(feature, S52Attr_TOPSHP);
     // A top mark of unknown shape is still a top mark: the standard's question mark.
     if (!topshp) {
         m_image = renderSymbolSvg("QUESMRK1", renderAssets, symbolScaleFactorOf(renderAssets));
         return;
     }
     // Floating when the chart says so, or when it stands on a buoy, light float or light vessel.
-    const JubAttributePtr floating = attr(feature, S52Attr_kfloat);
+    JubAttributeBase* const floating = attr(feature, S52Attr_kfloat);
     const bool onFloat = floating ? floating->toInt() == 1 : onFloatingStructure(geometry, vectorTile);
     const QString name = topmar01Symbol(topshp->toInt(), onFloat);
     m_image = renderSymbolSvg(name, renderAssets, symbolScaleFactorOf(renderAssets));
@@ -417,8 +418,9 @@ void JubS52SymbologyCS::processDepval02(int, QSharedPointer<JubFeature> feature,
                                         JubDepth& leastDepth) {
     seabedDepth = JubDepth();
     leastDepth = JubDepth();
-    const JubAttributePtr surrounding = attr(feature, S52Attr_SurroundingDepth);
-    const JubAttributePtr watlev = attr(feature, S52Attr_WATLEV), expsou = attr(feature, S52Attr_EXPSOU);
+    JubAttributeBase* const surrounding = attr(feature, S52Attr_SurroundingDepth);
+    JubAttributeBase *const watlev = attr(feature, S52Attr_WATLEV), *const expsou =
+                                                                        attr(feature, S52Attr_EXPSOU);
     if (!feature || feature->EncObjl() == S52Objl_UNSARE) return;
     if (surrounding) leastDepth = surrounding->toJubDepth();
     if (!leastDepth.IsValid()) return;
@@ -500,7 +502,7 @@ void JubS52SymbologyDepcnt02::Render(QPainter& painter, double scaleFactor,
 JubDepth JubS52SymbologyCS::surroundingDepth(const QSharedPointer<JubFeature>& feature,
                                              const QSharedPointer<JubGeometryInterface>& geometry,
                                              const QSharedPointer<JubBaseVectorTile>& vectorTile) {
-    if (const JubAttributePtr surrounding = attr(feature, S52Attr_SurroundingDepth)) {
+    if (JubAttributeBase* const surrounding = attr(feature, S52Attr_SurroundingDepth)) {
         const JubDepth d = surrounding->toJubDepth();
         if (d.IsValid()) return d;
     }
@@ -518,7 +520,7 @@ QString JubS52SymbologyCS::processUdwhaz04(int, QSharedPointer<JubRenderAssets> 
     // display switch, so that a danger is never left unmarked.
     const JubViewOptions& view = viewOf(renderAssets);
     if (!(depthValue <= view.safetyDepth())) return QString();
-    const JubAttributePtr watlev = attr(feature, S52Attr_WATLEV);
+    JubAttributeBase* const watlev = attr(feature, S52Attr_WATLEV);
     if (watlev && (watlev->toInt() == 1 || watlev->toInt() == 2)) return QString();
     const JubDepth surrounding = surroundingDepth(feature, geometry, vectorTile);
     m_choice.surroundingDepth = surrounding;
@@ -533,7 +535,8 @@ void JubS52SymbologyCS::processObstrn06(int featureId, QSharedPointer<JubRenderA
                                         QSharedPointer<JubBaseVectorTile> vectorTile, bool obstrn06) {
     if (!feature) return;
     const JubViewOptions& view = viewOf(renderAssets);
-    const JubAttributePtr valsou = attr(feature, S52Attr_VALSOU), watlevAttr = attr(feature, S52Attr_WATLEV);
+    JubAttributeBase *const valsou = attr(feature, S52Attr_VALSOU), *const watlevAttr =
+                                                                        attr(feature, S52Attr_WATLEV);
     const int watlev = watlevAttr ? watlevAttr->toInt() : -1;
     const int catobs = intOf(feature, S52Attr_CATOBS, -1);
     JubDepth d0;
@@ -670,8 +673,9 @@ void JubS52SymbologyCS::processWrecks04(int featureId, QSharedPointer<JubRenderA
                                         QSharedPointer<JubBaseVectorTile> vectorTile) {
     if (!feature) return;
     const JubViewOptions& view = viewOf(renderAssets);
-    const JubAttributePtr valsou = attr(feature, S52Attr_VALSOU), catwrkAttr = attr(feature, S52Attr_CATWRK);
-    const JubAttributePtr watlevAttr = attr(feature, S52Attr_WATLEV);
+    JubAttributeBase *const valsou = attr(feature, S52Attr_VALSOU), *const catwrkAttr =
+                                                                        attr(feature, S52Attr_CATWRK);
+    JubAttributeBase* const watlevAttr = attr(feature, S52Attr_WATLEV);
     const int catwrk = catwrkAttr ? catwrkAttr->toInt() : 0, watlev = watlevAttr ? watlevAttr->toInt() : 0;
     JubDepth d0 = depthOf(valsou);
     const bool validValsou = d0.IsValid();
@@ -765,7 +769,7 @@ JubS52EncDrawing JubS52SymbologyWrecks04::encDrawing(const QPainter& painter, do
 
 // ---- lights
 
-QString JubS52SymbologyCS::getLightSymbol(QSharedPointer<JubAttributeBase> colour) {
+QString JubS52SymbologyCS::getLightSymbol(JubAttributeBase* colour) {
     // The standard's flares: red, green, white, yellow or orange, and the default one.
     const QSet<int> c = codesOf(colour);
     if (c.contains(3)) return "LIGHTS11";
@@ -775,7 +779,7 @@ QString JubS52SymbologyCS::getLightSymbol(QSharedPointer<JubAttributeBase> colou
 }
 
 bool JubS52SymbologyCS::hasNoSectorLights(QSharedPointer<JubFeature> feature) {
-    const JubAttributePtr a = attr(feature, S52Attr_NoSectorLights);
+    JubAttributeBase* const a = attr(feature, S52Attr_NoSectorLights);
     return a && a->toInt() != 0;
 }
 
@@ -800,7 +804,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
                                         JubPointFlags& orientationFlag) {
     const JubViewOptions& view = viewOf(renderAssets);
     const float symbolScale = symbolScaleFactorOf(renderAssets);
-    const JubAttributePtr colour = attr(feature, S52Attr_COLOUR);
+    JubAttributeBase* const colour = attr(feature, S52Attr_COLOUR);
     // CATLIT is a list: a light may be of several categories at once.
     const QSet<int> categories = codesOf(attr(feature, S52Attr_CATLIT));
     if (categories.contains(8) || categories.contains(11)) {
@@ -811,7 +815,8 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
         m_image = renderSymbolSvg("LIGHTS81", renderAssets, symbolScale);
         return;
     }
-    const JubAttributePtr sectr1 = attr(feature, S52Attr_SECTR1), sectr2 = attr(feature, S52Attr_SECTR2);
+    JubAttributeBase *const sectr1 = attr(feature, S52Attr_SECTR1), *const sectr2 =
+                                                                        attr(feature, S52Attr_SECTR2);
     if (sectr1 && sectr2) {
         const int s1 = sectr1->toInt();
         int s2 = sectr2->toInt();
@@ -826,7 +831,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
             return;
         }
         if (s2 < s1) s2 += 360;
-        const JubAttributePtr extendedAttr = attr(feature, S52Attr_ExtendedArcRadius);
+        JubAttributeBase* const extendedAttr = attr(feature, S52Attr_ExtendedArcRadius);
         const bool extended = extendedAttr && extendedAttr->toInt() != 0;
         // The standard's lengths on the screen: arcs 20 mm out (25 mm where sectors overlap), legs
         // 25 mm long.
@@ -859,7 +864,7 @@ void JubS52SymbologyCS::processLights05(int featureId, QSharedPointer<JubRenderA
     const bool flareAt45 = hasNoSectorLights(feature) && (colours.contains(1) || colours.contains(11));
     m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, symbolScale);
     if (categories.contains(1) || categories.contains(16)) {
-        const JubAttributePtr orient = attr(feature, S52Attr_ORIENT);
+        JubAttributeBase* const orient = attr(feature, S52Attr_ORIENT);
         if (orient) {
             m_rotation = orient->toDouble();
             // A true bearing: the flare turns with the chart.
@@ -984,18 +989,18 @@ JubQImagePtr JubS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, in
 
 QString JubS52SymbologyLights05::getLightSectorText(QSharedPointer<JubFeature> feature) {
     auto text = [&](UInt16 code) {
-        const JubAttributePtr a = attr(feature, code);
+        JubAttributeBase* const a = attr(feature, code);
         return a ? a->toString().toLocal8Bit() : QByteArray();
     };
     auto number = [&](UInt16 code) {
-        const JubAttributePtr a = attr(feature, code);
+        JubAttributeBase* const a = attr(feature, code);
         const float v = a ? a->toFloat() : 0.0f;
         return std::isfinite(v) ? v : 0.0f;  // a value that is no number is not given
     };
     QByteArray catlit = text(S52Attr_CATLIT), siggrp = text(S52Attr_SIGGRP), status = text(S52Attr_STATUS);
     const int litchr = intOf(feature, S52Attr_LITCHR, 0);
     std::vector<unsigned char> colours;
-    if (const JubAttributePtr colour = attr(feature, S52Attr_COLOUR)) colour->toBytes(colours);
+    if (JubAttributeBase* const colour = attr(feature, S52Attr_COLOUR)) colour->toBytes(colours);
     const float sigper = number(S52Attr_SIGPER), height = number(S52Attr_HEIGHT),
                 valnmr = number(S52Attr_VALNMR);
     char litdsn[30] = {0};

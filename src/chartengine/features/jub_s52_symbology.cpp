@@ -388,7 +388,7 @@ void JubS52SymbologySY::PreRender(int featureId, QSharedPointer<JubRenderAssets>
     item.m_renderOrder = RenderOrder(feature->EncObjl());
     float orientation = NAN;
     if (m_useOrientation) {
-        const JubAttributePtr orient = feature->encAttribute(JubEncAttributeAcronym_ORIENT);
+        JubAttributeBase* const orient = feature->firstEnc(JubEncAttributeAcronym_ORIENT);
         if (orient) orientation = orient->toFloat();
     }
     const bool chartUp = JubS52SymbologyAssets::forceChartUp(feature);
@@ -623,12 +623,12 @@ QString JubS52SymbologyTX::GetText(QString textFormat, QSharedPointer<JubRenderA
     const QSharedPointer<JubViewOptions> view = renderAssets ? renderAssets->viewOptions() : nullptr;
     const bool navaidLabels = !view || view->navaidLabelsVisible();
     if (feature->isEncObjlNavAid() && !navaidLabels) return QString();
-    if (const JubAttributePtr extended = feature->encAttribute((JubEncAttributeAcronym)65004))
+    if (JubAttributeBase* const extended = feature->firstEnc((JubEncAttributeAcronym)65004))
         return navaidLabels ? extended->toString() : QString();
     if (m_acronym == JubEncAttributeAcronym_UNKNOWN)
         m_acronym = TextToAttribute::toJubEncAttributeAcronym(m_text);
     if (m_acronym == JubEncAttributeAcronym_NATSUR) {
-        const JubAttributePtr natsur = feature->encAttribute(JubEncAttributeAcronym_NATSUR);
+        JubAttributeBase* const natsur = feature->firstEnc(JubEncAttributeAcronym_NATSUR);
         if (!natsur || !view || !view->natureOfSeabedEnabled()) return QString();
         if ((natsur->flags() & 15) != JubAttributeFlag_String)
             return toNatureOfSeabedAbbreviated((byte)natsur->value().toInt());
@@ -643,7 +643,7 @@ QString JubS52SymbologyTX::GetText(QString textFormat, QSharedPointer<JubRenderA
         return out;
     }
     if (m_acronym == JubEncAttributeAcronym_UNKNOWN) return m_text;
-    const JubAttributePtr attribute = feature->encAttribute(m_acronym);
+    JubAttributeBase* const attribute = feature->firstEnc(m_acronym);
     if (!attribute || !navaidLabels) return QString();
     const QString text = attribute->toString();
     if (textFormat.isEmpty()) return text;
@@ -672,10 +672,8 @@ void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
     JubRenderPositionVectorPtr positions(new QList<JubRenderPosition>);
     // Only a bridge without positions looks for its stored label point.
     const bool bridge = feature->EncObjl() == 11 && geometry->GetRenderPositionCount(false) < 1;
-    const JubAttributePtr xpos =
-        bridge ? feature->encAttribute((JubEncAttributeAcronym)65009) : JubAttributePtr();
-    const JubAttributePtr ypos =
-        bridge ? feature->encAttribute((JubEncAttributeAcronym)65010) : JubAttributePtr();
+    JubAttributeBase* const xpos = bridge ? feature->firstEnc((JubEncAttributeAcronym)65009) : nullptr;
+    JubAttributeBase* const ypos = bridge ? feature->firstEnc((JubEncAttributeAcronym)65010) : nullptr;
     if (bridge && xpos && ypos && vectorTile) {
         // The label point is kept as a fraction of the whole Mercator square in 32 bits.
         const float x = (float)(UInt32)xpos->toInt() * (1.0f / 4294967296.0f);
@@ -702,7 +700,7 @@ void JubS52SymbologyTX::CreateRenderItem(int featureId, QString textFormat,
             positions->append(p);
         }
     if (positions->isEmpty()) return;
-    if (feature->encAttribute(JubEncAttributeAcronym_ORIENT))
+    if (feature->firstEnc(JubEncAttributeAcronym_ORIENT))
         for (JubRenderPosition& p : *positions) p.m_angleRad = FoldAngle(p.m_angleRad);
     item.SetRenderPositions(positions);
     if (vectorTile) vectorTile->AddEncRenderItem(std::move(item), feature);

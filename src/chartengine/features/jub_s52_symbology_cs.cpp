@@ -476,7 +476,7 @@ QBrushPtr JubS52SymbologyCS::colourBrush(const QSharedPointer<JubRenderAssets>& 
     return QBrushPtr();
 }
 
-QSet<int> JubS52SymbologyCS::codesOf(const QSharedPointer<JubAttributeBase>& attribute) {
+QSet<int> JubS52SymbologyCS::codesOf(JubAttributeBase* attribute) {
     QSet<int> out;
     if (!attribute) return out;
     const QVariant v = attribute->value();

@@ -253,7 +253,7 @@ public:
                                                       const QSharedPointer<JubBaseVectorTile>& vectorTile);
 
     // The light symbol of the colours.
-    QString getLightSymbol(QSharedPointer<JubAttributeBase> colour);
+    QString getLightSymbol(JubAttributeBase* colour);
     // Engine attribute 65002 present and not 0.
     bool hasNoSectorLights(QSharedPointer<JubFeature> feature);
 
@@ -269,7 +269,7 @@ public:
     static QString topmar01Symbol(int topshp, bool floating);
     // The codes of a list attribute (a list, comma-separated text or a single number); empty when
     // missing.
-    static QSet<int> codesOf(const QSharedPointer<JubAttributeBase>& attribute);
+    static QSet<int> codesOf(JubAttributeBase* attribute);
 
     const QString& name() const { return m_name; }
     const QString& instruction() const { return m_instruction; }

@@ -439,11 +439,20 @@ void JubVectorTile::Load(JubTileId, int, JubQBufferPtr buffer, JubFileWeakPtr, u
     };
     const JubFeature* lastFeature = nullptr;
     double lastZOrder = 0;
+    // Objects in a row often share a feature and a type, which answer the same.
+    const JubFeature* lastAsked = nullptr;
+    byte lastType = 0;
+    bool lastMakes = true;
     for (size_t i = 0; i < filtered.size(); i++) {
         const VectorObjectStruct& record = filtered[i];
         const JubFeaturePtr& feature = geometries.features()[held.of[i]];
         if (!feature) continue;
-        if (forItems && !makesItems(*feature, record.GeometryType)) {
+        if (forItems && (feature.data() != lastAsked || record.GeometryType != lastType)) {
+            lastAsked = feature.data();
+            lastType = record.GeometryType;
+            lastMakes = makesItems(*feature, lastType);
+        }
+        if (forItems && !lastMakes) {
             // Checked as if built: a damaged tile fails the same way however it is loaded.
             JubVectorObject::checkArea(record, m_header, rings.data(), chains.data(), (Int64)vertices.size());
             m_itemsOnly = true;

@@ -42,7 +42,7 @@ bool isStation(JubFeatureTypes type) {
 }
 
 QString labelOf(const JubFeature& feature) {
-    const JubAttributePtr& label = feature.textLabel();
+    JubAttributeBase* const label = feature.textLabel();
     return label ? label->toString() : QString();
 }
 
@@ -313,7 +313,7 @@ void JubVectorTile::addPointRenderItem(const JubVectorObject& object,
     }
     if (isStation(type))
         for (int i = 0; i < feature.attributeCount(); i++) {
-            const JubAttributePtr a = feature.attribute(i);
+            JubAttributeBase* const a = feature.attributeAt(i);
             if ((a->flags() & JubAttributeFlag_ObjectIndex) == JubAttributeFlag_ObjectIndex)
                 item.m_tideStationId = a->value().toInt();
         }
