@@ -331,6 +331,17 @@ bool singleLine(const QString& text) {
     return true;
 }
 
+// Whether a label at a point, and one laid out in a rectangle by flags, can be drawn from a label
+// image: one line in solid pens.
+bool imageCanDraw(const QString& text, const QPen& foregroundPen, const QPen* outlinePen) {
+    return singleLine(text) && solidTextPen(foregroundPen) && (!outlinePen || solidTextPen(*outlinePen));
+}
+
+bool imageCanDraw(const QString& text, int flags, const QPen& foregroundPen, const QPen* outlinePen) {
+    return !(flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic)) &&
+           imageCanDraw(text, foregroundPen, outlinePen);
+}
+
 }  // namespace
 
 void JubTextUtils::drawOutlinedText(QPainter& painter, QPointF p, const QString& text,
@@ -370,8 +381,7 @@ void JubTextUtils::drawOutlinedText(QPainter& painter, QRectF rect, int flags, c
 
 bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QPointF p, const QString& text,
                                          const QPen& foregroundPen, const QPen* outlinePen) {
-    if (!singleLine(text) || !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
-        return false;
+    if (!imageCanDraw(text, foregroundPen, outlinePen)) return false;
     // Flags -1: the point form, placed by p rather than by a rectangle.
     return drawLabelImage(
         painter, labelKey(painter.font(), painter.device(), text, -1, QRectF(), foregroundPen, outlinePen), p,
@@ -383,9 +393,7 @@ bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QPointF p, const QSt
 
 bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QRectF rect, int flags, const QString& text,
                                          const QPen& foregroundPen, const QPen* outlinePen) {
-    if (!singleLine(text) || (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic)) ||
-        !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
-        return false;
+    if (!imageCanDraw(text, flags, foregroundPen, outlinePen)) return false;
     return drawLabelImage(
         painter, labelKey(painter.font(), painter.device(), text, flags, rect, foregroundPen, outlinePen),
         QPointF(), [&](LabelImage& label) {
@@ -401,17 +409,14 @@ bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QRectF rect, int fla
 
 bool JubTextUtils::drawKeptTextImage(QPainter& painter, const QFont& font, QPointF p, const QString& text,
                                      const QPen& foregroundPen, const QPen* outlinePen) {
-    if (!singleLine(text) || !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
-        return false;
+    if (!imageCanDraw(text, foregroundPen, outlinePen)) return false;
     return drawKeptLabelImage(
         painter, labelKey(font, painter.device(), text, -1, QRectF(), foregroundPen, outlinePen), p);
 }
 
 bool JubTextUtils::drawKeptTextImage(QPainter& painter, const QFont& font, QRectF rect, int flags,
                                      const QString& text, const QPen& foregroundPen, const QPen* outlinePen) {
-    if (!singleLine(text) || (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextShowMnemonic)) ||
-        !solidTextPen(foregroundPen) || (outlinePen && !solidTextPen(*outlinePen)))
-        return false;
+    if (!imageCanDraw(text, flags, foregroundPen, outlinePen)) return false;
     return drawKeptLabelImage(
         painter, labelKey(font, painter.device(), text, flags, rect, foregroundPen, outlinePen), QPointF());
 }
