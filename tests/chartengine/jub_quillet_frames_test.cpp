@@ -577,6 +577,56 @@ TEST(QuilletFramesTest, TheDetailChartJustOpenedDrawsWhatItsKeptTilesDraw) {
     }
 }
 
+// A steady turned pan over a detailed chart, as a user's pan goes, shifts each picture where the
+// chart under it is the same and turns only what came into view, across tile edges and where the
+// turn's anchor moves on, with the picture moving up, down and sideways on the frame: every picture
+// is still the one a render from nothing draws. No labels: which of two labels that meet is drawn
+// may follow the order the tiles came in.
+TEST(QuilletFramesTest, EveryPictureOfASteadyTurnedPanIsWhatARenderFromNothingDraws) {
+    tessix_test::FrameChartSpec spec;
+    spec.level = 5;
+    spec.layers = 3;
+    spec.detailAreas = 334;
+    spec.ownBlocksUpTo = 3;
+    const double tile = std::ldexp(1.0, -spec.level), cx = 0.6, cy = 0.3;
+    spec.ownBlocksIn = {{cx - 4 * tile, cy - 4 * tile, cx + 8 * tile, cy + 4 * tile}};
+    Engine engine(spec);
+    // East in steps of 40 pixels past the 1,024 after which the anchor moves on, then back west
+    // with steps south and north between.
+    std::vector<std::pair<double, double>> steps;
+    double x = 0, y = 0;
+    for (int i = 0; i < 34; i++) steps.push_back({x += 40, y});
+    for (int i = 0; i < 12; i++) steps.push_back({x -= 40, y += i % 3 == 0 ? 23 : i % 3 == 1 ? -31 : 0});
+    const struct {
+        int level;
+        double rotation;
+        int w, h;
+    } views[] = {{6, 33, 800, 480}, {9, -71, 1024, 768}};
+    for (const auto& v : views) {
+        // The view dx, dy pixels east and south of the start, at tiles of the level 256 pixels across.
+        const auto place = [&](double dx, double dy, double& lat, double& lon, double& mpp) {
+            const double mmpp = WebMercator::ec / (256.0 * std::ldexp(1.0, v.level));
+            lat = WebMercator::YToLat((0.5 - cy) * WebMercator::ec - dy * mmpp);
+            lon = WebMercator::XToLon((cx - 0.5) * WebMercator::ec + dx * mmpp);
+            mpp = mmpp * WebMercator::MetersPerMercatorMeter(lat);
+        };
+        double lat, lon, mpp;
+        place(0, 0, lat, lon, mpp);
+        JubCapi().m_renderStateMap.clear();
+        engine.panTo(lat, lon, mpp, v.rotation, v.w, v.h);
+        std::vector<std::vector<uint16_t>> pan;
+        for (const auto& [dx, dy] : steps) {
+            place(dx, dy, lat, lon, mpp);
+            pan.push_back(engine.panTo(lat, lon, mpp, v.rotation, v.w, v.h));
+        }
+        for (size_t i = 0; i < steps.size(); i++) {
+            place(steps[i].first, steps[i].second, lat, lon, mpp);
+            EXPECT_EQ(differing(pan[i], engine.show(lat, lon, mpp, v.rotation, v.w, v.h, 1)), 0u)
+                << "level " << v.level << ", " << v.rotation << " degrees, step " << i;
+        }
+    }
+}
+
 TEST(QuilletFramesTest, ARenderWritesNoDebugLine) {
     Engine engine({"frames"});
     static std::vector<std::string> lines;

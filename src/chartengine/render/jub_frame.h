@@ -231,7 +231,9 @@ private:
     // drawn, when something other than a plain copy lies within them).
     void drawAll();
     bool drawWithin(const std::vector<QRect>& rects);
-    void keepTurned(const QImage& frame, const QPoint& from, bool whole);
+    // With fresh, the kept picture already holds the frame but for those areas.
+    void keepTurned(const QImage& frame, const QPoint& from, bool whole, const QRect* fresh = nullptr,
+                    int count = 0);
 
     // Turned, what the canvas's painter copies onto it.
     struct Copies;

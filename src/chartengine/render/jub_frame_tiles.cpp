@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -516,23 +517,47 @@ bool JubTileCanvas::scrolledBy(const QPoint& from, QPoint& shift) const {
     return from - store.keptAnchor == shift;
 }
 
-// The least and most x of the convex polygon between the heights top and bottom; false when none.
-// convexWithin answers the same, but a call a canvas row costs a pan several per cent.
-static bool convexSpan(const QPolygonF& convex, double top, double bottom, double& left, double& right) {
-    left = INFINITY, right = -INFINITY;
-    for (int i = 0; i < convex.size(); i++) {
-        QPointF a = convex[i], b = convex[(i + 1) % convex.size()];
-        if (a.y() > b.y()) std::swap(a, b);
-        if (b.y() < top || a.y() > bottom) continue;
-        // The edge cut to the heights; a level one is its two ends.
-        for (const double y : {std::max(a.y(), top), std::min(b.y(), bottom)}) {
-            const double x = b.y() == a.y() ? a.x() : a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
-            left = std::min(left, x), right = std::max(right, x);
+// The least and most x of a convex polygon between two heights (false when none), for row after
+// row of a canvas: convexWithin answers the same, but a call a canvas row costs a pan several per
+// cent, and so did a division for every edge a row. Each edge is held from its upper end with its
+// slope ready; the answer is widened by far less than any caller's slack, so that the slope's
+// rounding never narrows it.
+class ConvexSpans {
+public:
+    explicit ConvexSpans(const QPolygonF& convex) {
+        for (int i = 0; i < convex.size(); i++) {
+            QPointF a = convex[i], b = convex[(i + 1) % convex.size()];
+            if (a.y() > b.y()) std::swap(a, b);
+            m_edges.push_back(
+                Edge{a.x(), a.y(), b.x(), b.y(), b.y() == a.y() ? 0.0 : (b.x() - a.x()) / (b.y() - a.y())});
         }
-        if (b.y() == a.y()) left = std::min(left, b.x()), right = std::max(right, b.x());
     }
-    return left <= right;
-}
+    bool span(double top, double bottom, double& left, double& right) const {
+        left = INFINITY, right = -INFINITY;
+        for (const Edge& e : m_edges) {
+            if (e.by < top || e.ay > bottom) continue;
+            // The edge cut to the heights; a level one is its two ends.
+            if (e.by == e.ay) {
+                left = std::min({left, e.ax, e.bx}), right = std::max({right, e.ax, e.bx});
+                continue;
+            }
+            for (const double y : {std::max(e.ay, top), std::min(e.by, bottom)}) {
+                const double x = e.ax + (y - e.ay) * e.slope;
+                left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+        if (!(left <= right)) return false;
+        left -= kWiden, right += kWiden;
+        return true;
+    }
+
+private:
+    static constexpr double kWiden = 1e-6;
+    struct Edge {
+        double ax, ay, bx, by, slope;
+    };
+    std::vector<Edge> m_edges;
+};
 
 namespace {
 
@@ -547,22 +572,80 @@ struct RowCopy {
     }
 };
 
-// The copies that draw grid row y between the columns [left, right), in order, into row; false
-// when one of them is not a plain copy or two of them meet there, which a look at the pixels must
-// settle.
-bool rowCopies(const std::vector<CanvasCopy>& copies, Int64 y, Int64 left, Int64 right, std::vector<RowCopy>& row) {
-    row.clear();
-    for (const CanvasCopy& c : copies) {
-        if (c.top > y || c.bottom <= y || c.left >= right || c.right <= left) continue;
-        if (!c.copy) return false;
-        row.push_back(
-            RowCopy{std::max(c.left, left), std::min(c.right, right), c.key, c.dx, c.dy, &c.image});
+// A canvas's copies by bands of grid rows: within a band the same copies reach into every row,
+// listed by their left edges, so that a row's copies are found among the few of its band rather
+// than among all of them, and sorted once. A band is plain when it holds only plain copies, none
+// over another: its rows are then told by its list alone.
+class RowBands {
+public:
+    explicit RowBands(const std::vector<CanvasCopy>& copies) : m_copies(copies) {
+        for (const CanvasCopy& c : copies)
+            if (c.top < c.bottom) m_edges.push_back(c.top), m_edges.push_back(c.bottom);
+        std::sort(m_edges.begin(), m_edges.end());
+        m_edges.erase(std::unique(m_edges.begin(), m_edges.end()), m_edges.end());
+        const size_t bands = m_edges.empty() ? 0 : m_edges.size() - 1;
+        m_lists.resize(bands);
+        m_plain.assign(bands, 1);
+        for (size_t b = 0; b < bands; b++) {
+            std::vector<int>& list = m_lists[b];
+            for (size_t i = 0; i < copies.size(); i++)
+                if (copies[i].top <= m_edges[b] && copies[i].bottom > m_edges[b]) list.push_back((int)i);
+            std::stable_sort(list.begin(), list.end(),
+                             [&](int a, int c) { return copies[a].left < copies[c].left; });
+            Int64 reach = std::numeric_limits<Int64>::min();
+            for (const int i : list) {
+                const CanvasCopy& c = copies[i];
+                if (!c.copy || c.left >= c.right || c.left < reach) m_plain[b] = 0;
+                reach = std::max(reach, c.right);
+            }
+        }
     }
-    std::sort(row.begin(), row.end(), [](const RowCopy& a, const RowCopy& b) { return a.from < b.from; });
-    for (size_t i = 1; i < row.size(); i++)
-        if (row[i].from < row[i - 1].to) return false;
-    return true;
-}
+    // The band of grid row y, or -1 where no copy reaches; rows are asked for from the top down.
+    int band(Int64 y) {
+        if (m_edges.empty() || y < m_edges.front() || y >= m_edges.back()) return -1;
+        while (m_edges[m_at + 1] <= y) m_at++;
+        while (m_edges[m_at] > y) m_at--;
+        return (int)m_at;
+    }
+    bool plain(int band) const { return band < 0 || m_plain[band]; }
+    // Whether two plain bands' copies are the same copies of the same images at the same places.
+    bool sameAs(int band, const RowBands& other, int otherBand) const {
+        const std::vector<int> none;
+        const std::vector<int>& a = band < 0 ? none : m_lists[band];
+        const std::vector<int>& b = otherBand < 0 ? none : other.m_lists[otherBand];
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); i++) {
+            const CanvasCopy &c = m_copies[a[i]], &d = other.m_copies[b[i]];
+            if (c.left != d.left || c.right != d.right || c.key != d.key || c.dx != d.dx || c.dy != d.dy)
+                return false;
+        }
+        return true;
+    }
+    // The copies of the band that draw grid row y between the columns [left, right), in order, into
+    // row; false when one of them is not a plain copy or two of them meet there, which a look at
+    // the pixels must settle.
+    bool rowCopies(int band, Int64 left, Int64 right, std::vector<RowCopy>& row) const {
+        row.clear();
+        if (band < 0) return true;
+        for (const int i : m_lists[band]) {
+            const CanvasCopy& c = m_copies[i];
+            if (c.left >= right || c.right <= left) continue;
+            if (!c.copy) return false;
+            const RowCopy r{std::max(c.left, left), std::min(c.right, right), c.key, c.dx, c.dy, &c.image};
+            // Listed by left edges, the row's copies come in order of where they start there.
+            if (!row.empty() && r.from < row.back().to) return false;
+            row.push_back(r);
+        }
+        return true;
+    }
+
+private:
+    const std::vector<CanvasCopy>& m_copies;
+    std::vector<Int64> m_edges;
+    std::vector<std::vector<int>> m_lists;
+    std::vector<char> m_plain;
+    size_t m_at = 0;
+};
 
 // Grid row y between the columns [left, right) as the plain copies of row and the background give
 // it, into out.
@@ -609,16 +692,30 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
         m_copies && store.keptCopiesKnown && store.keptBackground == m_copies->background;
     std::vector<RowCopy> now, before;
     std::vector<quint16> nowPixels, beforePixels;
+    std::unique_ptr<RowBands> nowBands, beforeBands;
+    if (noted) {
+        nowBands.reset(new RowBands(m_copies->drawn));
+        beforeBands.reset(new RowBands(store.keptCopies));
+    }
+    int nowBand = -2, beforeBand = -2;
+    bool sameBands = false;
+    const ConvexSpans spans(samples);
     for (int y = top; y <= bottom; y++) {
         // The samples whose texels reach into row y: those in it and in the row above it.
         double left, right;
-        if (!convexSpan(samples, y - 1 - slack, y + 1 + slack, left, right)) continue;
+        if (!spans.span(y - 1 - slack, y + 1 + slack, left, right)) continue;
         const int x0 = (int)std::floor(left - slack), x1 = (int)std::floor(right + slack) + 2;
         if (x0 < 0 || x1 > cw || x0 + ox < 0 || x1 + ox > kept.width()) return false;
         if (noted) {
             const Int64 gy = m_originY + y, gx0 = m_originX + x0, gx1 = m_originX + x1;
-            if (rowCopies(m_copies->drawn, gy, gx0, gx1, now) &&
-                rowCopies(store.keptCopies, gy, gx0, gx1, before)) {
+            const int n = nowBands->band(gy), b = beforeBands->band(gy);
+            if (n != nowBand || b != beforeBand) {
+                nowBand = n, beforeBand = b;
+                sameBands =
+                    nowBands->plain(n) && beforeBands->plain(b) && nowBands->sameAs(n, *beforeBands, b);
+            }
+            if (sameBands) continue;
+            if (nowBands->rowCopies(n, gx0, gx1, now) && beforeBands->rowCopies(b, gx0, gx1, before)) {
                 if (now == before) continue;
                 // Other copies, as where a tile drawn in part before is drawn whole now: their
                 // images still tell the row, which the kept canvas, drawn only where a pan's turn
@@ -732,12 +829,22 @@ void JubTileCanvas::Finish() {
         drawn = true;
         m_painter->end();
         if (within || (!reused.isEmpty() && sameUnder(reused, frameToCanvas, true, from))) {
+            // The kept picture shifts in place as each of its rows is read for the frame, while the
+            // row is at hand: a second pass over the frame to keep it would read it all again.
             const size_t row = 2 * (size_t)reused.width();
-            for (int y = reused.top(); y <= reused.bottom(); y++)
-                memcpy(frame->scanLine(y) + 2 * reused.left(),
-                       store.turned.constScanLine(y - shift.y()) + 2 * (reused.left() - shift.x()), row);
+            const qsizetype frameStride = frame->bytesPerLine(), keptStride = store.turned.bytesPerLine();
+            uchar* const frameBits = frame->bits();
+            uchar* const keptBits = store.turned.bits();
+            const bool down = shift.y() > 0;  // rows move down: the lowest first, before it is read
+            for (int i = 0, n = reused.height(); i < n; i++) {
+                const int y = down ? reused.bottom() - i : reused.top() + i;
+                const uchar* const source =
+                    keptBits + (y - shift.y()) * keptStride + 2 * (reused.left() - shift.x());
+                memcpy(frameBits + y * frameStride + 2 * reused.left(), source, row);
+                memmove(keptBits + y * keptStride + 2 * reused.left(), source, row);
+            }
             JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from);
-            keepTurned(*frame, from, !within);
+            keepTurned(*frame, from, !within, fresh, 4);
             return;
         }
         const QRect whole = frame->rect();
@@ -758,12 +865,28 @@ void JubTileCanvas::Finish() {
     m_framePainter.restore();
 }
 
-void JubTileCanvas::keepTurned(const QImage& frame, const QPoint& from, bool whole) {
+void JubTileCanvas::keepTurned(const QImage& frame, const QPoint& from, bool whole, const QRect* fresh,
+                               int count) {
     CanvasStore& store = canvasStore();
     // This canvas and its turned picture are kept; the canvas kept before becomes the next spare.
-    if (store.turned.size() != frame.size() || store.turned.format() != frame.format())
-        store.turned = QImage(frame.size(), frame.format());
-    copyPixels(frame, store.turned);
+    if (fresh) {
+        // The kept picture holds the rest already.
+        const size_t depth = (size_t)(frame.depth() / 8);
+        uchar* const to = store.turned.bits();
+        const uchar* const source = frame.constBits();
+        const qsizetype toStride = store.turned.bytesPerLine(), fromStride = frame.bytesPerLine();
+        for (int a = 0; a < count; a++) {
+            const QRect area = fresh[a] & frame.rect();
+            if (area.isEmpty()) continue;
+            for (int y = area.top(); y <= area.bottom(); y++)
+                memcpy(to + y * toStride + depth * area.left(), source + y * fromStride + depth * area.left(),
+                       depth * (size_t)area.width());
+        }
+    } else {
+        if (store.turned.size() != frame.size() || store.turned.format() != frame.format())
+            store.turned = QImage(frame.size(), frame.format());
+        copyPixels(frame, store.turned);
+    }
     QImage before;
     before.swap(store.kept);
     store.kept.swap(m_canvas);

@@ -37,30 +37,52 @@ int descentLevel(const JubTileId& t) {
 }  // namespace
 
 JubQuadTreeNode::JubQuadTreeNode(JubQDevicePtr file, JubTileId tileId, float distanceSqr)
-    : m_tileId(new JubTileId(tileId)), m_distanceSqr(distanceSqr) {
+    : m_tileId(TileIdPtr::create(tileId)), m_distanceSqr(distanceSqr) {
     if (!Read(file)) throw JubException("Error reading quad tree node");
 }
 
 JubQuadTreeNode::JubQuadTreeNode(const JubQuadTreeNodeHeader& header, const JubQDevicePtr& file,
                                  const JubTileId& tileId)
-    : m_header(header), m_tileId(new JubTileId(tileId)) {
+    : m_header(header), m_tileId(TileIdPtr::create(tileId)) {
     readKeys(file);
 }
 
 JubQuadTreeNode::JubQuadTreeNode(const JubQuadTreeNode& read, const JubTileId& tileId, float distanceSqr)
     : m_header(read.m_header),
       m_keys(read.m_keys),
-      m_tileId(new JubTileId(tileId)),
+      m_tileId(TileIdPtr::create(tileId)),
       m_distanceSqr(distanceSqr) {}
 
 JubQuadTreeNode::JubQuadTreeNode(const uchar* bytes, const JubTileId& tileId, float distanceSqr)
-    : m_tileId(new JubTileId(tileId)), m_distanceSqr(distanceSqr) {
+    : m_tileId(TileIdPtr::create(tileId)), m_distanceSqr(distanceSqr) {
     memcpy(&m_header, bytes, sizeof(JubQuadTreeNodeHeader));
     for (int i = 0; i < m_header.layerCount; ++i) {
         JubQuadTreeTileKey key;
         memcpy(&key, bytes + sizeof(JubQuadTreeNodeHeader) + i * sizeof(JubQuadTreeTileKey), sizeof(key));
-        m_keys[int(key.key >> 48)] = key;
+        addKey(key);
     }
+}
+
+void JubQuadTreeNode::addKey(const JubQuadTreeTileKey& key) {
+    // Copies share the list: one read again takes a list of its own first.
+    if (!m_keys)
+        m_keys = std::make_shared<Keys>();
+    else if (m_keys.use_count() > 1)
+        m_keys = std::make_shared<Keys>(*m_keys);
+    const int layer = int(key.key >> 48);
+    for (auto& kept : *m_keys)
+        if (kept.first == layer) {
+            kept.second = key;
+            return;
+        }
+    m_keys->emplace_back(layer, key);
+}
+
+const JubQuadTreeTileKey* JubQuadTreeNode::findKey(int layer) const {
+    if (!m_keys) return nullptr;
+    for (const auto& kept : *m_keys)
+        if (kept.first == layer) return &kept.second;
+    return nullptr;
 }
 
 bool JubQuadTreeNode::Read(JubQDevicePtr file) {
@@ -72,7 +94,7 @@ bool JubQuadTreeNode::Read(JubQDevicePtr file) {
 void JubQuadTreeNode::readKeys(const JubQDevicePtr& file) {
     for (int i = 0; i < m_header.layerCount; ++i) {
         const JubQuadTreeTileKey key(file);
-        m_keys[int(key.key >> 48)] = key;
+        addKey(key);
     }
 }
 
@@ -88,9 +110,9 @@ bool JubQuadTreeNode::isLeaf() {
 }
 
 Int64 JubQuadTreeNode::getLayerOffset(Int32 layer) {
-    const auto found = m_keys.find(layer);
-    if (found == m_keys.end()) throw JubException("Layer does not exist!");
-    return Int64(found->second.key & 0xFFFFFFFFFFFFULL);
+    const JubQuadTreeTileKey* found = findKey(layer);
+    if (!found) throw JubException("Layer does not exist!");
+    return Int64(found->key & 0xFFFFFFFFFFFFULL);
 }
 
 JubQuadTreeFrameTile::JubQuadTreeFrameTile(JubFileWeakPtr file, const JubQuadTreeNodePtr& node,
@@ -99,13 +121,13 @@ JubQuadTreeFrameTile::JubQuadTreeFrameTile(JubFileWeakPtr file, const JubQuadTre
     : m_file(file),
       m_node(node),
       m_ancestor(ancestor),
-      m_frameTileIdPtr(new JubTileId(frameTileId)),
+      m_frameTileIdPtr(TileIdPtr::create(frameTileId)),
       m_distanceSqr(distanceSqr),
       m_loadTile(loadTile),
       m_layer(layer) {}
 
 void JubQuadTreeFrameTile::setTile(JubTilePtr tile) {
-    if (!m_ancestor) m_ancestor.reset(new JubCommonAncestor);
+    if (!m_ancestor) m_ancestor = JubCommonAncestorPtr::create();
     m_ancestor->setTile(tile);
 }
 
@@ -209,11 +231,12 @@ void JubIndexTreeBase::getFrameTiles(JubTileFilterPtr& filter, int layer, JubQua
     if (!filter->Includes(id) || !node->containsLayer(layer)) return;
     const QPointF centre = filter->CenterRoot();
     if (id.GetLevel() >= walkLevel(filter)) {
-        out.push_back(makeFrameTile(node, JubCommonAncestorPtr(new JubCommonAncestor), id,
-                                    float(id.DistanceSqr(centre)), true, layer));
+        out.push_back(makeFrameTile(node, JubCommonAncestorPtr::create(), id, float(id.DistanceSqr(centre)),
+                                    true, layer));
         return;
     }
-    const JubCommonAncestorPtr nodeAncestor(new JubCommonAncestor);
+    // Shared by the node's sub tiles, made for the first of them.
+    JubCommonAncestorPtr nodeAncestor;
     for (Quadrant q : JubQuandrants) {
         JubTileId c = id.Child(q);
         if (!filter->Includes(c)) continue;
@@ -226,8 +249,9 @@ void JubIndexTreeBase::getFrameTiles(JubTileFilterPtr& filter, int layer, JubQua
             }
         }
         if (m_tileIndexRules) {
-            getSubTiles(filter, layer, node, JubCommonAncestorPtr(new JubCommonAncestor), c, out, true);
+            getSubTiles(filter, layer, node, JubCommonAncestorPtr::create(), c, out, true);
         } else if (node->isLeaf() || isBaseMap()) {
+            if (!nodeAncestor) nodeAncestor = JubCommonAncestorPtr::create();
             getSubTiles(filter, layer, node, nodeAncestor, c, out, off > 0);
         }
     }
@@ -309,7 +333,7 @@ QSharedPointer<JubQuadTreeNode> JubQuadTree::nodeInMemory(Int64 offset, const Ju
 JubQuadTreeNodePtr JubQuadTree::readNode(Int64 offset, const JubTileId& tileId, float distanceSqr) {
     const auto kept = m_readNodes.find(offset);
     if (kept != m_readNodes.end())
-        return JubQuadTreeNodePtr(new JubQuadTreeNode(*kept->second, tileId, distanceSqr));
+        return QSharedPointer<JubQuadTreeNode>::create(*kept->second, tileId, distanceSqr);
     QSharedPointer<JubQuadTreeNode> node = nodeInMemory(offset, tileId, distanceSqr);
     if (!node) {
         if (!m_filePtr || !m_filePtr->seek(m_rootPosition + offset))
@@ -328,8 +352,8 @@ JubQuadTreeNodePtr JubQuadTree::readNode(Int64 offset, const JubTileId& tileId, 
 JubFrameTilePtr JubQuadTree::makeFrameTile(const JubQuadTreeNodePtr& node,
                                            const JubCommonAncestorPtr& ancestor, const JubTileId& frameTileId,
                                            float distanceSqr, bool loadTile, int layer) {
-    return JubFrameTilePtr(
-        new JubQuadTreeFrameTile(m_file, node, ancestor, frameTileId, distanceSqr, loadTile, layer));
+    return QSharedPointer<JubQuadTreeFrameTile>::create(m_file, node, ancestor, frameTileId, distanceSqr,
+                                                        loadTile, layer);
 }
 
 std::vector<JubFrameTilePtr> JubQuadTree::GetFrameTiles(JubTileFilterPtr filter, int layer,

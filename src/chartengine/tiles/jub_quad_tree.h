@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVector>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -130,7 +131,7 @@ public:
     bool hasChild(Quadrant quadrant) override { return m_header.children[quadrant & 3] > 0; }
     bool isLeaf() override;
     Int64 getChildOffset(Quadrant quadrant) override { return m_header.children[quadrant & 3]; }
-    bool containsLayer(Int32 layer) override { return m_keys.count(layer) != 0; }
+    bool containsLayer(Int32 layer) override { return findKey(layer) != nullptr; }
     JubTileId getTileId() override { return *m_tileId; }
     TileIdPtr getTileIdPtr() override { return m_tileId; }
     Int64 getLayerOffset(Int32 layer) override;
@@ -142,9 +143,15 @@ public:
 
 private:
     void readKeys(const JubQDevicePtr& file);
+    // A repeated layer keeps its last key.
+    void addKey(const JubQuadTreeTileKey& key);
+    const JubQuadTreeTileKey* findKey(int layer) const;
 
     JubQuadTreeNodeHeader m_header;
-    std::map<int, JubQuadTreeTileKey> m_keys;
+    // The keys by layer, a few a node, shared by every copy of a node read before: a walk of a
+    // moved view copies hundreds of them, and a list of its own each was an allocation a layer.
+    typedef std::vector<std::pair<int, JubQuadTreeTileKey>> Keys;
+    std::shared_ptr<Keys> m_keys;
     TileIdPtr m_tileId;
     JubTilePtr m_tile;
     float m_distanceSqr = 0.0f;
