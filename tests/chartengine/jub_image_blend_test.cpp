@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace JubLib;
 
@@ -95,6 +96,50 @@ TEST(JubBlendImage, GivesQtsPictureWhereverTheImageLands) {
         }
     }
     JubBlendSetWideRegisters(true);
+}
+
+// Moved by a shift the painter does not take, an image lands where the painter translated by that
+// shift puts it, pixel for pixel: at whole, half-way and fractional shifts whose sum with the place
+// rounds as Qt's does, partly off each edge and just past the last pixel's edge (where Qt leaves a
+// premultiplied image out); the painter stays as it was. A painter that moves, turns or clips what
+// it draws itself is refused, nothing drawn.
+TEST(JubBlendImage, AMovedImageLandsWhereTheMovedPainterPutsIt) {
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32}) {
+        const QImage image = sprite(format, 19, 7);
+        const struct {
+            double x, y, dx, dy;
+        } cases[] = {{0, 0, 5, 4},           {-3, -2, 8.5, 6.5}, {0.1, 0.2, 3.2, 7.1},
+                     {-9.5, 2, 0.25, -0.75}, {-0.3, 3, 40.3, 2}, {0.7, -0.1, 39.300000000000004, 29.1},
+                     {5, 5, -20.5, -9.5},    {-1e-9, 0, 40, 29}, {2, 2, 1e12, 0}};
+        for (const auto& c : cases) {
+            const QImage start = noise(41, 30);
+            QImage translated = start, moved = start;
+            {
+                QPainter p(&translated);
+                p.translate(c.dx, c.dy);
+                EXPECT_TRUE(JubBlendImage(p, QPointF(c.x, c.y), image));
+            }
+            {
+                QPainter p(&moved);
+                EXPECT_TRUE(JubBlendImageMoved(p, QPointF(c.x, c.y), QPointF(c.dx, c.dy), image));
+                EXPECT_TRUE(p.deviceTransform().isIdentity());
+            }
+            EXPECT_EQ(differing(translated, moved), 0)
+                << "format " << format << " at " << c.x << "," << c.y << " moved " << c.dx << "," << c.dy;
+        }
+    }
+    const QImage image = sprite(QImage::Format_ARGB32_Premultiplied, 8, 8);
+    for (const std::function<void(QPainter&)>& set : std::vector<std::function<void(QPainter&)>>{
+             [](QPainter& p) { p.translate(1, 0); }, [](QPainter& p) { p.rotate(10); },
+             [](QPainter& p) { p.setClipRect(0, 0, 4, 4); }}) {
+        QImage frame = noise(16, 16);
+        const QImage before = frame;
+        QPainter p(&frame);
+        set(p);
+        EXPECT_FALSE(JubBlendImageMoved(p, QPointF(2, 2), QPointF(3, 3), image));
+        p.end();
+        EXPECT_EQ(frame, before);
+    }
 }
 
 // Every coverage from clear to opaque over every kind of frame pixel, sixteen or eight pixels at a

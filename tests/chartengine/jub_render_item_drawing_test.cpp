@@ -647,6 +647,104 @@ TEST(RenderItemDrawing, AKeptLabelIsDrawnByTheFontAsSetWithoutSettingIt) {
     }
 }
 
+// A kept label drawn moved lands where it lands drawn after the painter is moved there: at whole,
+// half-way and fractional places, partly off each edge, plain and outlined, the painter left as it
+// was. A label not kept, or a painter that moves or turns what it draws itself, is refused with
+// nothing drawn.
+TEST(RenderItemDrawing, AKeptLabelDrawnMovedLandsWhereTheMovedPainterPutsIt) {
+    chart_test::guiApp();
+    const QPen black(Qt::black), white(Qt::white);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(13);
+    const QPointF baseline(-4, 5);
+    const QPointF places[] = {{20, 30},   {20.5, 30.5},  {20.49, 29.51}, {0.1 + 0.2, 17.7},
+                              {-6.25, 8}, {71.75, 58.5}, {38.3, -2},     {1e12, 20}};
+    for (const QPen* outline : {(const QPen*)nullptr, &white}) {
+        {
+            QImage scratch(8, 8, QImage::Format_RGB16);
+            QPainter painter(&scratch);
+            painter.setFont(font);
+            ASSERT_TRUE(JubTextUtils::drawOutlinedTextImage(painter, baseline, "Buoy 7", black, outline));
+        }
+        for (const QPointF& at : places) {
+            QImage translated(80, 60, QImage::Format_RGB16), moved(80, 60, QImage::Format_RGB16);
+            translated.fill(QColor(90, 160, 220));
+            moved.fill(QColor(90, 160, 220));
+            QFont set;
+            {
+                QPainter painter(&translated);
+                painter.setFont(font);
+                set = painter.font();
+                painter.translate(at);
+                ASSERT_TRUE(
+                    JubTextUtils::drawKeptTextImage(painter, set, baseline, "Buoy 7", black, outline));
+            }
+            {
+                QPainter painter(&moved);
+                ASSERT_TRUE(JubTextUtils::drawKeptTextImageMoved(painter, set, at, baseline, "Buoy 7", black,
+                                                                 outline));
+                EXPECT_TRUE(painter.worldTransform().isIdentity());
+            }
+            EXPECT_TRUE(moved == translated) << at.x() << "," << at.y() << (outline ? " outlined" : "");
+        }
+        QImage frame(80, 60, QImage::Format_RGB16);
+        frame.fill(QColor(90, 160, 220));
+        const QImage before = frame;
+        QPainter painter(&frame);
+        painter.setFont(font);
+        const QFont set = painter.font();
+        EXPECT_FALSE(
+            JubTextUtils::drawKeptTextImageMoved(painter, set, {20, 30}, baseline, "Buoy 8", black, outline));
+        painter.translate(1, 0);
+        EXPECT_FALSE(
+            JubTextUtils::drawKeptTextImageMoved(painter, set, {20, 30}, baseline, "Buoy 7", black, outline));
+        painter.resetTransform();
+        painter.rotate(5);
+        EXPECT_FALSE(
+            JubTextUtils::drawKeptTextImageMoved(painter, set, {20, 30}, baseline, "Buoy 7", black, outline));
+        painter.end();
+        EXPECT_EQ(frame, before);
+    }
+}
+
+// A label looked up again after the kept images changed is found as they are now: another pen's
+// image is its own, and once the kept images are dropped (more labels than they hold) the label is
+// refused, not drawn from an image that has gone; kept again, it draws as before.
+TEST(RenderItemDrawing, AKeptLabelIsFoundAsTheKeptImagesAreNow) {
+    chart_test::guiApp();
+    const QPen black(Qt::black), red(Qt::red);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(11);
+    const QString text = "Mark 7";
+    QImage frame(60, 30, QImage::Format_RGB16);
+    QPainter painter(&frame);
+    painter.setFont(font);
+    const QFont set = painter.font();
+    const auto keep = [&](const QString& t, const QPen& pen) {
+        ASSERT_TRUE(JubTextUtils::drawOutlinedTextImage(painter, QPointF(2, 20), t, pen, nullptr));
+    };
+    const auto kept = [&](const QPen& pen) {
+        frame.fill(Qt::white);
+        const bool drawn = JubTextUtils::drawKeptTextImage(painter, set, QPointF(2, 20), text, pen, nullptr);
+        return std::make_pair(drawn, frame.copy());
+    };
+    keep(text, black);
+    const auto first = kept(black);
+    ASSERT_TRUE(first.first);
+    EXPECT_FALSE(kept(red).first);
+    keep(text, red);
+    const auto inRed = kept(red);
+    ASSERT_TRUE(inRed.first);
+    EXPECT_GT(count(inRed.second, qRgb(255, 0, 0)), 5);
+    EXPECT_TRUE(kept(black) == first);
+    for (int i = 0; i < 2100; i++) keep(QString("Other %1").arg(i), black);
+    const auto dropped = kept(black);
+    EXPECT_FALSE(dropped.first);
+    EXPECT_EQ(count(dropped.second, qRgb(255, 255, 255)), 60 * 30);
+    keep(text, black);
+    EXPECT_TRUE(kept(black) == first);
+}
+
 TEST(RenderItemDrawing, OutlinedTextDrawsAsPlainTextWould) {
     chart_test::guiApp();
     const QPen black(Qt::black), white(Qt::white);

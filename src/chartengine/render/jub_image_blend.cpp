@@ -360,8 +360,11 @@ JUB_AVX2 inline void storeWords(quint16* p, __m128i v) {
 // of over565 is its source field plus (field * keep) rounded as Qt rounds it, and those products
 // fit 16 bits: for R, ((d & 0xF800) * keep + that >> 8 + 0x8000) >> 8 >> 11 is (257P + 4096) >> 16
 // with P = R * keep, which is (P + ((P + 4096) >> 8)) >> 8; for G, with P = G * keep, it is
-// (32P + P / 8 + 1024) >> 13, which is (P + ((P / 8 + 1024) >> 5)) >> 8; B is as over565 has it.
-// The fields' sums wrap and carry into their neighbours exactly as over565's masks and or let them.
+// (32P + P / 8 + 1024) >> 13, which is (P + ((P / 8 + 1024) >> 5)) >> 8; for B it is
+// (P + (P >> 8) + 16) >> 8 as over565 has it. Over every product a field and a weight make, these
+// are the high words of (P + 16) * 257 for R and B and of (P + 32) * 257 for G: one multiplication
+// each in place of the shifts and sums. The fields' sums wrap and carry into their neighbours
+// exactly as over565's masks and or let them.
 JUB_AVX2 inline __m256i set16(__m256i, int v) {
     return _mm256_set1_epi16((short)v);
 }
@@ -391,6 +394,12 @@ JUB_AVX2 inline __m256i or16(__m256i a, __m256i b) {
 }
 JUB_AVX2 inline __m128i or16(__m128i a, __m128i b) {
     return _mm_or_si128(a, b);
+}
+JUB_AVX2 inline __m256i mulhi16(__m256i a, __m256i b) {
+    return _mm256_mulhi_epu16(a, b);
+}
+JUB_AVX2 inline __m128i mulhi16(__m128i a, __m128i b) {
+    return _mm_mulhi_epu16(a, b);
 }
 template <int N>
 JUB_AVX2 inline __m256i shr16(__m256i a) {
@@ -428,9 +437,10 @@ JUB_AVX2 inline Vec over565Words(Vec d, Vec src, Vec keep) {
     const Vec pr = mul16(shr16<11>(d), keep);
     const Vec pg = mul16(and16(shr16<5>(d), set16(Vec(), 63)), keep);
     const Vec pb = mul16(and16(d, set16(Vec(), 31)), keep);
-    const Vec mr = shr16<8>(add16(pr, shr16<8>(add16(pr, set16(Vec(), 4096)))));
-    const Vec mg = shr16<8>(add16(pg, shr16<5>(add16(shr16<3>(pg), set16(Vec(), 1024)))));
-    const Vec mb = shr16<8>(add16(add16(pb, shr16<8>(pb)), set16(Vec(), 16)));
+    const Vec m257 = set16(Vec(), 257);
+    const Vec mr = mulhi16(add16(pr, set16(Vec(), 16)), m257);
+    const Vec mg = mulhi16(add16(pg, set16(Vec(), 32)), m257);
+    const Vec mb = mulhi16(add16(pb, set16(Vec(), 16)), m257);
     const Vec r = add16(and16(src, set16(Vec(), 0xF800)), shl16<11>(mr));
     const Vec g = and16(add16(and16(src, set16(Vec(), 0x07E0)), shl16<5>(mg)), set16(Vec(), 0x07E0));
     const Vec b = add16(and16(src, set16(Vec(), 0x1F)), mb);
@@ -581,7 +591,12 @@ const Runs& runsOf(const QImage& image) {
 
 }  // namespace
 
-bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& image) {
+namespace {
+
+// JubBlendImage with the device transform's shift given: moved, the painter's own must be the
+// identity.
+bool blendImage(QPainter& painter, const QPointF& topLeft, const QImage& image, bool moved,
+                const QPointF& shift) {
     if ((image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32) ||
         !painter.isActive())
         return false;
@@ -589,12 +604,13 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
     if (!device || device->devType() != QInternal::Image) return false;
     QImage& frame = *static_cast<QImage*>(device);
     const QTransform& t = painter.deviceTransform();
-    if (frame.format() != QImage::Format_RGB16 || t.type() > QTransform::TxTranslate ||
-        painter.hasClipping() || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+    if (frame.format() != QImage::Format_RGB16 ||
+        t.type() > (moved ? QTransform::TxNone : QTransform::TxTranslate) || painter.hasClipping() ||
+        painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
-    const double fx = topLeft.x() + t.dx(), fy = topLeft.y() + t.dy();
+    const double fx = topLeft.x() + (moved ? shift.x() : t.dx()),
+                 fy = topLeft.y() + (moved ? shift.y() : t.dy());
     // Far off the frame (or not a number): nothing of it shows.
     if (!(std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9)) return true;
     // Qt leaves out a premultiplied image placed beyond the last pixel's left or top edge, even
@@ -647,6 +663,17 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& image) {
+    return blendImage(painter, topLeft, image, false, QPointF());
+}
+
+bool JubBlendImageMoved(QPainter& painter, const QPointF& topLeft, const QPointF& shift,
+                        const QImage& image) {
+    return blendImage(painter, topLeft, image, true, shift);
 }
 
 void JubDrawImage(QPainter& painter, const QPointF& topLeft, const QImage& image) {

@@ -14,6 +14,11 @@ namespace JubLib {
 // small image than the blend itself.
 bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& image);
 
+// JubBlendImage as after painter.translate(shift) on a painter whose device transform is the
+// identity, without moving it (the same sums, so the same pixels); false, drawing nothing, on a
+// painter with any other device transform or one the blend cannot stand in for.
+bool JubBlendImageMoved(QPainter& painter, const QPointF& topLeft, const QPointF& shift, const QImage& image);
+
 // painter.drawImage(topLeft, image) by the fast path where it can take it.
 void JubDrawImage(QPainter& painter, const QPointF& topLeft, const QImage& image);
 

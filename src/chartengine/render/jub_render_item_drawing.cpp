@@ -78,6 +78,26 @@ bool drawsFraction(const JubDepth& depth, const QSharedPointer<JubViewOptions>& 
     return depth < JubDepth::FromMeters(30) && units != JubDepthUnits_Feet;
 }
 
+// A rectangle's edges along one axis as QRectF takes them (a negative size reaches back); false
+// for no length.
+inline bool edgesOf(double at, double size, double& low, double& high) {
+    low = high = at;
+    if (size < 0)
+        low += size;
+    else
+        high += size;
+    return low != high;
+}
+
+// QRectF::intersects, comparison for comparison, without a call for each placement.
+inline bool rectsMeet(const QRectF& a, const QRectF& b) {
+    double l1, r1, l2, r2, t1, b1, t2, b2;
+    if (!edgesOf(a.x(), a.width(), l1, r1) || !edgesOf(b.x(), b.width(), l2, r2)) return false;
+    if (l1 >= r2 || l2 >= r1) return false;
+    if (!edgesOf(a.y(), a.height(), t1, b1) || !edgesOf(b.y(), b.height(), t2, b2)) return false;
+    return !(t1 >= b2 || t2 >= b1);
+}
+
 const int kOutline[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
 // A placement changes the transform, and the pen and font when it draws a label: those are put back
@@ -131,13 +151,25 @@ struct DeviceLook {
     quint64 pass = 0;
     const QPaintDevice* device = nullptr;
     int dpiX = 0, dpiY = 0, type = -1;
+    // The device and 16 pixels around it: what a placement beyond it paints is never seen (an
+    // image's size without the device's metric calls).
+    QRectF shown;
 };
 
 const DeviceLook& deviceOf(const QPaintDevice* device) {
     thread_local DeviceLook look;
     if (s_pass && look.pass == s_pass && look.device == device) return look;
-    look = DeviceLook{s_pass, device, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0,
-                      device ? device->devType() : -1};
+    look = DeviceLook{s_pass,
+                      device,
+                      device ? device->logicalDpiX() : 0,
+                      device ? device->logicalDpiY() : 0,
+                      device ? device->devType() : -1,
+                      QRectF()};
+    if (device) {
+        const QImage* image = look.type == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+        look.shown = image ? QRectF(0, 0, image->width(), image->height()).adjusted(-16, -16, 16, 16)
+                           : QRectF(0, 0, device->width(), device->height()).adjusted(-16, -16, 16, 16);
+    }
     return look;
 }
 
@@ -236,6 +268,57 @@ const QPenPtr& outlinePenOf(JubRenderAssets& assets, Int32 index) {
     return pen;
 }
 
+// A text style as the items of a pass draw it, looked up once for the pass (per render assets,
+// style, scale and device) rather than once an item: whether the presentation defines it, its
+// definition, pens and font, and the scaled copy of the font with its metrics. The look holds what
+// it hands out, and the assets by a weak reference, so that assets made again at the same address
+// are not taken for the old ones.
+struct StyleLook {
+    quint64 pass = 0;
+    QWeakPointer<JubRenderAssets> assets;
+    const QPaintDevice* device = nullptr;
+    Int32 index = -1;
+    float scale = 0;
+    bool hasDefinition = false;
+    JubTextDefinitionStruct definition;
+    QPenPtr textPen, outlinePen;
+    QFontPtr sharedFont, font;
+    QFontMetricsPtr metrics;
+};
+thread_local std::array<StyleLook, 16> s_styles;
+
+// Null outside a pass: every item looks its style up itself then.
+const StyleLook* styleOf(const QSharedPointer<JubRenderAssets>& assets,
+                         const JubPresentationPtr& presentation, Int32 index, float s,
+                         const QPaintDevice* device) {
+    if (!s_pass || index < 0) return nullptr;
+    StyleLook& look = s_styles[(size_t)index % s_styles.size()];
+    if (look.pass == s_pass && look.index == index && look.scale == s && look.device == device &&
+        look.assets == assets)
+        return &look;
+    look = StyleLook();
+    look.pass = s_pass;
+    look.assets = assets;
+    look.device = device;
+    look.index = index;
+    look.scale = s;
+    look.hasDefinition =
+        presentation && presentation->TextDefinitionTable() && index < presentation->GetTextDefinitionCount();
+    if (!look.hasDefinition) return &look;
+    look.definition = presentation->TextDefinitionTable()->Definition(index);
+    look.textPen = assets->GetTextPen(index);
+    // A definition without an outline makes no outline pen, and the assets keep none to answer
+    // with: they would ask the table again.
+    if (look.definition.OutlineThickness != 0) look.outlinePen = assets->GetTextOutlinePen(index);
+    look.sharedFont = assets->GetFont(index);
+    if (look.sharedFont) {
+        const ScaledFont& scaled = scaledFont(*look.sharedFont, s, device);
+        look.font = scaled.font;
+        look.metrics = scaled.metrics;
+    }
+    return &look;
+}
+
 // The icon image and cell of a texture map's index in the presentation of the item's chart;
 // false when the chart has gone. Within a pass from the thread's table, the chart found alive
 // without a strong reference to it: taking one for every item drawn was two atomic operations
@@ -272,6 +355,7 @@ JubRenderItemPass::~JubRenderItemPass() {
     // No image or font is held beyond the pass.
     for (IconLook& look : s_icons) look = IconLook();
     for (FontAsSet& f : s_fontsAsSet) f = FontAsSet();
+    for (StyleLook& look : s_styles) look = StyleLook();
 }
 
 bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransform,
@@ -321,18 +405,32 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     static const JubTextDefinitionStruct noDefinition;
     const QPenPtr *textPen = &noPen, *outlinePen = &noPen;
     const QFontPtr* sharedFont = &noFont;
-    const bool hasDefinition = presentation && m_textStyleIndex >= 0 && presentation->TextDefinitionTable() &&
-                               m_textStyleIndex < presentation->GetTextDefinitionCount();
-    // Held by the presentation's table for the whole call.
+    const QPaintDevice* const device = painter.device();
+    // Within a pass, from the pass's look of the style.
+    const StyleLook* style =
+        presentation ? styleOf(renderAssets, presentation, m_textStyleIndex, s, device) : nullptr;
+    const bool hasDefinition = style ? style->hasDefinition
+                                     : presentation && m_textStyleIndex >= 0 &&
+                                           presentation->TextDefinitionTable() &&
+                                           m_textStyleIndex < presentation->GetTextDefinitionCount();
+    // Held by the presentation's table (or the pass's look) for the whole call.
     const JubTextDefinitionStruct& definition =
-        hasDefinition ? presentation->TextDefinitionTable()->Definition(m_textStyleIndex) : noDefinition;
+        !hasDefinition ? noDefinition
+        : style        ? style->definition
+                       : presentation->TextDefinitionTable()->Definition(m_textStyleIndex);
     bool levelPassed = true, angled = false;
     if (hasDefinition) {
-        textPen = &renderAssets->GetTextPen(m_textStyleIndex);
-        // A definition without an outline makes no outline pen, and the assets keep none to
-        // answer with: they would ask the table again for every item.
-        if (definition.OutlineThickness != 0) outlinePen = &outlinePenOf(*renderAssets, m_textStyleIndex);
-        sharedFont = &renderAssets->GetFont(m_textStyleIndex);
+        if (style) {
+            textPen = &style->textPen;
+            outlinePen = &style->outlinePen;
+            sharedFont = &style->sharedFont;
+        } else {
+            textPen = &renderAssets->GetTextPen(m_textStyleIndex);
+            // A definition without an outline makes no outline pen, and the assets keep none to
+            // answer with: they would ask the table again for every item.
+            if (definition.OutlineThickness != 0) outlinePen = &outlinePenOf(*renderAssets, m_textStyleIndex);
+            sharedFont = &renderAssets->GetFont(m_textStyleIndex);
+        }
         levelPassed =
             maxLevel >= definition.MinLevel && (definition.MaxLevel >= maxLevel || definition.MaxLevel < 1);
         angled =
@@ -357,9 +455,12 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     static const QFontMetricsPtr noMetrics;
     const QFontPtr* scaledCopy = &noFont;
     const QFontMetricsPtr* scaledMetrics = &noMetrics;
-    if (*sharedFont) {
+    if (style && !m_hasEncText && *sharedFont) {
+        scaledCopy = &style->font;
+        scaledMetrics = &style->metrics;
+    } else if (*sharedFont) {
         // Kept by scaledFont until its next call.
-        const ScaledFont& scaled = scaledFont(**sharedFont, s, painter.device());
+        const ScaledFont& scaled = scaledFont(**sharedFont, s, device);
         scaledCopy = &scaled.font;
         scaledMetrics = &scaled.metrics;
     }
@@ -368,7 +469,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     bool drawText = false;
     if (m_hasEncText && metrics) {
         m_textRectangle =
-            JubTextUtils::boundingRect(*font, painter.device(), Qt::AlignLeft | Qt::AlignBottom, *shownText);
+            JubTextUtils::boundingRect(*font, device, Qt::AlignLeft | Qt::AlignBottom, *shownText);
         m_textLocationSet = true;
         // The anchor needs only the text's width, which the alignment does not change.
         m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, metrics);
@@ -388,20 +489,19 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
     const bool drawDepth = m_hasDepth && levelPassed;
     // Drawn without a transform, an item of nothing but an icon and a label paints nothing where
     // both lie wholly beyond the device: such a placement takes its label's place and is not painted.
-    const QPaintDevice* device = painter.device();
     const bool cullable = device && painter.worldTransform().isIdentity() && !drawImage && !svgFallback &&
                           m_tideStationId < 0 && !drawDepth && (!drawText || m_textLocationSet);
-    // An image's size without the device's metric calls, which every item would make.
-    const QImage* image =
-        device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
-    const QRectF shown = !cullable ? QRectF()
-                         : image   ? QRectF(0, 0, image->width(), image->height()).adjusted(-16, -16, 16, 16)
-                                 : QRectF(0, 0, device->width(), device->height()).adjusted(-16, -16, 16, 16);
+    const QRectF shown = cullable ? deviceOf(device).shown : QRectF();
     // On a painter that places what it draws as it is, an unturned icon drawn alone is blended at
     // its point: moving the painter there and back, and keeping its pen and font to put back, cost
     // more than the blend of most icons. The blend reads the same position either way.
     const bool placedAsIs = drawIcon && !drawImage && !svgFallback && !(m_tideStationId >= 0 && presentation) &&
                             painter.deviceTransform().isIdentity();
+    // The same for an unturned label kept as an image, and its icon, on a painter that neither
+    // moves nor turns what it draws.
+    const bool labelAsIs = drawText && !m_renderTextInfo && !drawImage && !svgFallback &&
+                           m_tideStationId < 0 && font && *textPen &&
+                           painter.deviceTransform().isIdentity() && painter.worldTransform().isIdentity();
 
     // What a placement at pt turned by r paints of its icon and label, in device pixels.
     const auto paintedBox = [&](QPointF pt, double r, bool icon, const TextureInfoStruct& iconCell,
@@ -470,10 +570,21 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
                 continue;
         }
 
-        if (cullable && !paintedBox(pt, r, iconHere, cell, textHere).intersects(shown)) continue;
+        if (cullable && !rectsMeet(paintedBox(pt, r, iconHere, cell, textHere), shown)) continue;
         if (placedAsIs && iconHere && !textHere && !drawDepth && r == 0 &&
             JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY), *iconImage))
             continue;
+        bool iconDone = false;
+        if (labelAsIs && textHere && !drawDepth && r == 0)
+            if (const QFont* set = fontAsSet(painter, *font)) {
+                iconDone =
+                    iconHere && JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY), *iconImage);
+                if ((iconDone || !iconHere) &&
+                    JubTextUtils::drawKeptTextImageMoved(painter, *set, pt,
+                                                         QPointF(-m_textPixelOffset.x, -m_textPixelOffset.y),
+                                                         text, **textPen, outlinePen->data()))
+                    continue;
+            }
 
         PlacementGuard guard(painter, m_tideStationId >= 0 && presentation);
         painter.translate(pt);
@@ -501,7 +612,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
                                   view->gpsDateTime());
             }
         }
-        if (iconHere) JubDrawImage(painter, QPointF(cell.DeltaX, cell.DeltaY), *iconImage);
+        if (iconHere && !iconDone) JubDrawImage(painter, QPointF(cell.DeltaX, cell.DeltaY), *iconImage);
         if (drawDepth) {
             const JubSoundingTexturePtr texture =
                 presentation ? presentation->GetSoundingTexture(m_textureMapUuid) : JubSoundingTexturePtr();

@@ -6,6 +6,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -230,6 +231,9 @@ struct LabelImageCache {
     static constexpr qsizetype kMaxEntries = 2048;
     QHash<LabelImageKey, LabelImage> images;
     int generation = 0;
+    // Changes with every change of images (an insertion may move the others): what was found in
+    // it before stands while this stays.
+    quint64 epoch = 1;
 };
 
 LabelImageCache& labelImageCache() {
@@ -238,6 +242,7 @@ LabelImageCache& labelImageCache() {
     if (cache.generation != generation) {
         cache.images.clear();
         cache.generation = generation;
+        cache.epoch++;
     }
     return cache;
 }
@@ -291,6 +296,18 @@ bool blendLabelImage(QPainter& painter, const QTransform& t, const LabelImage& l
     return true;
 }
 
+// blendLabelImage as on the painter moved by shift (t, its device transform then) from the identity,
+// without moving it; false when the blend cannot stand in for the painter's drawing.
+bool blendLabelImageMoved(QPainter& painter, const QTransform& t, QPointF shift, const LabelImage& label,
+                          QPointF anchor) {
+    if (label.kind != LabelImage::Image) return label.kind == LabelImage::Blank;
+    const QPointF at = t.map(anchor + label.baseline);
+    if (!(std::fabs(at.x()) < 1e9 && std::fabs(at.y()) < 1e9)) return true;
+    const QPointF pixel(std::floor(at.x() + 0.5) + label.corner.x(),
+                        std::floor(at.y() + 0.5) + label.corner.y());
+    return JubBlendImageMoved(painter, pixel - QPointF(t.dx(), t.dy()), shift, label.image);
+}
+
 // The label from its image when the painter only moves what it draws and blends it plainly; false
 // when nothing was drawn and the caller must draw the text itself.
 template <typename Make>
@@ -304,23 +321,68 @@ bool drawLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor,
         make(label);
         if (cache.images.size() >= LabelImageCache::kMaxEntries) cache.images.clear();
         it = cache.images.insert(key, std::move(label));
+        cache.epoch++;
     }
     return blendLabelImage(painter, t, *it, anchor);
-}
-
-// drawLabelImage for a label whose image is kept already; false, drawing nothing, when none is.
-bool drawKeptLabelImage(QPainter& painter, const LabelImageKey& key, QPointF anchor) {
-    const QTransform t = painter.deviceTransform();
-    if (!takesLabelImage(painter, t)) return false;
-    const LabelImageCache& cache = labelImageCache();
-    const auto it = cache.images.constFind(key);
-    return it != cache.images.constEnd() && blendLabelImage(painter, t, *it, anchor);
 }
 
 LabelImageKey labelKey(const QFont& font, const QPaintDevice* device, const QString& text, int flags,
                        QRectF rect, const QPen& foregroundPen, const QPen* outlinePen) {
     return LabelImageKey{layoutKey(font, device, text, flags, rect), foregroundPen.color().rgba(),
                          outlinePen ? outlinePen->color().rgba() : 0u, outlinePen != nullptr};
+}
+
+// The kept images found lately, by the text drawn and the very font (a copy of it): a frame
+// draws the same labels from the same texts frame after frame, and the hash's key compares
+// whole fonts. Each look holds its font and text, so that neither's data is another's later.
+struct KeptLook {
+    quint64 epoch = 0;  // the cache's when found; 0 for none
+    QFont font;
+    QString text;
+    int dpiX = 0, dpiY = 0, deviceType = 0, flags = 0;
+    QRectF rect;
+    QRgb foreground = 0, outline = 0;
+    bool outlined = false;
+    const LabelImage* image = nullptr;
+};
+
+// Bit for bit: QRectF's own comparison is fuzzy, and the hash takes the exact values.
+bool sameRect(const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+// The kept image of a label, or null.
+const LabelImage* keptImage(const QFont& font, const QPaintDevice* device, const QString& text, int flags,
+                            QRectF rect, const QPen& foregroundPen, const QPen* outlinePen) {
+    thread_local std::array<KeptLook, 256> looks;
+    const LabelImageCache& cache = labelImageCache();
+    const int dpiX = device ? device->logicalDpiX() : -1, dpiY = device ? device->logicalDpiY() : -1;
+    const int deviceType = device ? device->devType() : 0;
+    const QRgb foreground = foregroundPen.color().rgba(),
+               outline = outlinePen ? outlinePen->color().rgba() : 0u;
+    KeptLook& look =
+        looks[(size_t)(((quintptr)text.constData() >> 4) ^ (quintptr)text.size()) % looks.size()];
+    if (look.epoch == cache.epoch && look.font.isCopyOf(font) && look.dpiX == dpiX && look.dpiY == dpiY &&
+        look.deviceType == deviceType && look.flags == flags && sameRect(look.rect, rect) &&
+        look.foreground == foreground && look.outline == outline &&
+        look.outlined == (outlinePen != nullptr) && look.text == text)
+        return look.image;
+    const auto it =
+        cache.images.constFind(labelKey(font, device, text, flags, rect, foregroundPen, outlinePen));
+    if (it == cache.images.constEnd()) return nullptr;
+    look =
+        KeptLook{cache.epoch,           font, text, dpiX, dpiY, deviceType, flags, rect, foreground, outline,
+                 outlinePen != nullptr, &*it};
+    return look.image;
+}
+
+// drawLabelImage for a label whose image is kept already; false, drawing nothing, when none is.
+bool drawKeptLabelImage(QPainter& painter, const QFont& font, const QString& text, int flags, QRectF rect,
+                        const QPen& foregroundPen, const QPen* outlinePen, QPointF anchor) {
+    const QTransform t = painter.deviceTransform();
+    if (!takesLabelImage(painter, t)) return false;
+    const LabelImage* label = keptImage(font, painter.device(), text, flags, rect, foregroundPen, outlinePen);
+    return label && blendLabelImage(painter, t, *label, anchor);
 }
 
 bool singleLine(const QString& text) {
@@ -410,15 +472,27 @@ bool JubTextUtils::drawOutlinedTextImage(QPainter& painter, QRectF rect, int fla
 bool JubTextUtils::drawKeptTextImage(QPainter& painter, const QFont& font, QPointF p, const QString& text,
                                      const QPen& foregroundPen, const QPen* outlinePen) {
     if (!imageCanDraw(text, foregroundPen, outlinePen)) return false;
-    return drawKeptLabelImage(
-        painter, labelKey(font, painter.device(), text, -1, QRectF(), foregroundPen, outlinePen), p);
+    return drawKeptLabelImage(painter, font, text, -1, QRectF(), foregroundPen, outlinePen, p);
+}
+
+bool JubTextUtils::drawKeptTextImageMoved(QPainter& painter, const QFont& font, QPointF shift, QPointF p,
+                                          const QString& text, const QPen& foregroundPen,
+                                          const QPen* outlinePen) {
+    if (!painter.deviceTransform().isIdentity() || !painter.worldTransform().isIdentity() ||
+        !imageCanDraw(text, foregroundPen, outlinePen))
+        return false;
+    // The device transform painter.translate(shift) would make.
+    const QTransform t = QTransform::fromTranslate(shift.x(), shift.y());
+    if (!takesLabelImage(painter, t)) return false;
+    const LabelImage* label =
+        keptImage(font, painter.device(), text, -1, QRectF(), foregroundPen, outlinePen);
+    return label && blendLabelImageMoved(painter, t, shift, *label, p);
 }
 
 bool JubTextUtils::drawKeptTextImage(QPainter& painter, const QFont& font, QRectF rect, int flags,
                                      const QString& text, const QPen& foregroundPen, const QPen* outlinePen) {
     if (!imageCanDraw(text, flags, foregroundPen, outlinePen)) return false;
-    return drawKeptLabelImage(
-        painter, labelKey(font, painter.device(), text, flags, rect, foregroundPen, outlinePen), QPointF());
+    return drawKeptLabelImage(painter, font, text, flags, rect, foregroundPen, outlinePen, QPointF());
 }
 
 QRectF JubTextUtils::boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text) {

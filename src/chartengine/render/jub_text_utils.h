@@ -59,6 +59,12 @@ public:
                                   const QPen& foregroundPen, const QPen* outlinePen);
     static bool drawKeptTextImage(QPainter& painter, const QFont& font, QRectF rect, int flags,
                                   const QString& text, const QPen& foregroundPen, const QPen* outlinePen);
+    // The point form as drawn after painter.translate(shift) on a painter whose device transform
+    // is the identity, without moving the painter (the same sums, so the same pixels); false,
+    // drawing nothing, on any other painter too.
+    static bool drawKeptTextImageMoved(QPainter& painter, const QFont& font, QPointF shift, QPointF p,
+                                       const QString& text, const QPen& foregroundPen,
+                                       const QPen* outlinePen);
     // painter.boundingRect(rect, flags, text) and QFontMetrics(font, device).boundingRect(QRect(),
     // flags, text), remembered per task: a chart lays out the same labels every frame.
     static QRectF boundingRect(QPainter& painter, QRectF rect, int flags, const QString& text);
