@@ -282,6 +282,37 @@ TEST(VectorTile, HeadersOfOtherStoredSizes) {
     EXPECT_EQ(tile->objects()[0].points().at(0), QPointF(0, 256));
 }
 
+// Every object of a tile, of whichever kind, plain or virtual, is built into the tile's one block:
+// the room the load makes for each kind is what its objects take (an object without room would
+// keep a block of its own; one built past the room would move the geometries built before it).
+TEST(VectorTile, EveryKindIsBuiltIntoTheTilesBlock) {
+    TileChart c;
+    VectorTile t;
+    t.vertexEncoding = JubVertexEncoding_U8;
+    t.vertices = {0, 0, 255, 0, 255, 255, 0, 0, 0, 255};
+    t.chains = {chainPointer(4, 0), chainPointer(2, 2)};
+    t.rings = {ringRecord(1, 0)};
+    for (const uint8_t virtualBit : {0, (int)JubGeometryType_Virtual})
+        for (const uint8_t kind :
+             {JubGeometryType_Area, JubGeometryType_Line, JubGeometryType_Point, JubGeometryType_Sounding}) {
+            const int32_t index = kind == JubGeometryType_Line ? 1 : kind == JubGeometryType_Point ? 4 : 0;
+            const uint16_t count = kind == JubGeometryType_Sounding ? 0 : 1;
+            t.objects.push_back(vectorObject(kind, index, count, 0, (uint8_t)(kind | virtualBit)));
+        }
+    const auto tile = c.load(vectorTilePayload(t));
+    ASSERT_EQ(tile->objects().size(), 8u);
+    const JubTileGeometriesPtr block = tile->objects().front().keeper();
+    ASSERT_TRUE(block);
+    for (const JubVectorObject& o : tile->objects()) {
+        EXPECT_EQ(o.keeper(), block) << "geometry byte " << (int)o.geometryType();
+        ASSERT_TRUE(o.geometry());
+        EXPECT_EQ(o.geometry()->geometryByte(), o.geometryType());
+    }
+    const auto& area = static_cast<const JubAreaGeometry&>(*tile->objects()[4].geometry());
+    EXPECT_EQ(area.rings().front().toQPolygonF(),
+              QPolygonF({QPointF(0, 0), QPointF(256, 0), QPointF(256, 256), QPointF(0, 0)}));
+}
+
 TEST(VectorTile, SoundingsAreDecodedWhenTheViewWantsThem) {
     TileChart c;
     VectorTile t;

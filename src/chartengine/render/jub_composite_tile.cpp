@@ -171,6 +171,11 @@ void JubCompositeTile::adjustRenderItemPositions(JubTilePtr tile, TileIdPtr sour
     const JubRenderItemVectorPtr items = tile->GetRenderItems();
     if (!items) return;
     const bool same = m_tileId == source;
+    // Room for the source's items at once: items are large, and a list grown item by item moves
+    // them again at every step; grown at least twofold, so that many sources stay linear.
+    const qsizetype needed = m_renderItems->size() + items->size();
+    if (needed > m_renderItems->capacity())
+        m_renderItems->reserve(std::max(needed, 2 * m_renderItems->capacity()));
     for (const JubRenderItem& item : *items) {
         // Read where they are: neither the source's list nor its placement held in place is
         // made into a list for a look.

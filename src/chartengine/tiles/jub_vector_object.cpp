@@ -131,47 +131,7 @@ void walkChains(const ChainStruct* chains, Int64 chainCount, Int64 first, Int64 
         });
 }
 
-// The kinds a geometry byte falls into, as the constructor builds them.
-enum class Kind { None, Point, Line, Area, Sounding };
-Kind kindOf(byte type) {
-    if (!isGeometryType(type) || type == JubGeometryType_None) return Kind::None;
-    switch (type & JubGeometryType_Type) {
-        case JubGeometryType_Point:
-            return Kind::Point;
-        case JubGeometryType_Line:
-            return Kind::Line;
-        case JubGeometryType_Area:
-            return Kind::Area;
-        default:
-            return Kind::Sounding;
-    }
-}
-
-template <typename G>
-bool roomIn(const std::vector<G>& geometries) {
-    return geometries.size() < geometries.capacity();
-}
-
 }  // namespace
-
-void JubTileGeometries::Counts::count(byte geometryType) {
-    switch (kindOf(geometryType)) {
-        case Kind::Point:
-            points++;
-            break;
-        case Kind::Line:
-            lines++;
-            break;
-        case Kind::Area:
-            areas++;
-            break;
-        case Kind::Sounding:
-            soundings++;
-            break;
-        case Kind::None:
-            break;
-    }
-}
 
 JubTileGeometries::JubTileGeometries(JubVertexTable vertices, const Counts& room,
                                      std::vector<QSharedPointer<JubFeature>> features)
@@ -191,22 +151,6 @@ JubTileGeometriesPtr JubTileGeometries::create(JubVertexTable vertices, const Co
     return made;
 }
 
-bool JubTileGeometries::hasRoom(byte geometryType) const {
-    switch (kindOf(geometryType)) {
-        case Kind::Point:
-            return roomIn(m_points);
-        case Kind::Line:
-            return roomIn(m_lines);
-        case Kind::Area:
-            return roomIn(m_areas);
-        case Kind::Sounding:
-            return roomIn(m_soundings);
-        case Kind::None:
-            break;
-    }
-    return true;
-}
-
 JubVertexTable::JubVertexTable(Int64 count) {
     if (count <= 0) return;
     m_block = QArrayDataPointer<QPointF>(QTypedArrayData<QPointF>::allocate((qsizetype)count));
@@ -224,12 +168,6 @@ QVector<QPointF> JubVertexTable::run(Int64 first, Int64 count) const {
     view.ptr += first;
     view.size = (qsizetype)count;
     return QVector<QPointF>(std::move(view));
-}
-
-QVector<QPointF> JubVertexTable::view(Int64 first, Int64 count) const {
-    if (count <= 0) return {};
-    return QVector<QPointF>(
-        QArrayDataPointer<QPointF>(nullptr, const_cast<QPointF*>(m_block.data()) + first, (qsizetype)count));
 }
 
 JubVectorObject::ChainDefaults JubVectorObject::chainDefaultsOf(const QSharedPointer<JubFile>& file) {

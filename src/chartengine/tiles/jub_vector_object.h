@@ -37,7 +37,12 @@ public:
     QVector<QPointF> run(Int64 first, Int64 count) const;
     // The same run as a view that counts nothing (as a vector over raw data): copies of it are
     // views too, valid only while the block lives; writing to one copies it out.
-    QVector<QPointF> view(Int64 first, Int64 count) const;
+    QVector<QPointF> view(Int64 first, Int64 count) const {
+        // Inline: a tile views a run for every chain it builds.
+        if (count <= 0) return {};
+        return QVector<QPointF>(QArrayDataPointer<QPointF>(
+            nullptr, const_cast<QPointF*>(m_block.data()) + first, (qsizetype)count));
+    }
 
 private:
     QArrayDataPointer<QPointF> m_block;
@@ -59,8 +64,14 @@ public:
     // Room for that many geometries of each kind.
     struct Counts {
         size_t points = 0, lines = 0, areas = 0, soundings = 0;
-        // The kind of a record's geometry byte counted.
-        void count(byte geometryType);
+        // The kind of a record's geometry byte counted; inline, as a tile counts every record.
+        void count(byte geometryType) {
+            // The kinds the constructor builds: plain and virtual points, lines, areas, soundings.
+            const byte kind = geometryType & (byte)~JubGeometryType_Virtual;
+            if (kind < JubGeometryType_Point || kind > JubGeometryType_Sounding) return;
+            size_t* const counts[] = {&points, &lines, &areas, &soundings};
+            ++*counts[kind - JubGeometryType_Point];
+        }
     };
     // The features are the objects' own, each held once; objects built into the block name one
     // of them (or none).
@@ -77,8 +88,22 @@ private:
     friend class QSharedPointer<JubTileGeometries>;
     JubTileGeometries(JubVertexTable vertices, const Counts& room,
                       std::vector<QSharedPointer<JubFeature>> features);
-    // The room left for the kind of geometryType.
-    bool hasRoom(byte geometryType) const;
+    // The room left for the kind of geometryType (none needed for a kind that builds nothing).
+    bool hasRoom(byte geometryType) const {
+        const byte kind = geometryType & (byte)~JubGeometryType_Virtual;
+        switch (kind) {
+            case JubGeometryType_Point:
+                return m_points.size() < m_points.capacity();
+            case JubGeometryType_Line:
+                return m_lines.size() < m_lines.capacity();
+            case JubGeometryType_Area:
+                return m_areas.size() < m_areas.capacity();
+            case JubGeometryType_Sounding:
+                return m_soundings.size() < m_soundings.capacity();
+            default:
+                return true;
+        }
+    }
 
     QWeakPointer<JubTileGeometries> m_self;
     JubVertexTable m_vertices;
