@@ -3,10 +3,12 @@
 // point found by descending quadrants against the published slippy-map tile formulas.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCache>
 #include <QtCore/QHash>
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 #include <unordered_set>
 
 #include "chart_test_util.h"
@@ -108,6 +110,32 @@ TEST(JubTileId, OrderIsLevelThenWrappedColumnThenRow) {
     EXPECT_EQ(hashed.value(JubTileId(2, 1, 2)), 1);
     std::unordered_set<JubTileId> set{JubTileId(-1, 0, 0)};
     EXPECT_EQ(set.count(JubTileId::Root()), 1u);
+}
+
+// Qt's tables find a tile under any id equal to it (a column of a world copy wrapped), and the tiles
+// of one level do not crowd into one run of a table's slots.
+TEST(JubTileId, HashesAsTilesCompareAndSpreadOverSlots) {
+    const struct {
+        JubTileId a, b;
+    } same[] = {{JubTileId(-1, 3, 2), JubTileId(3, 3, 2)},
+                {JubTileId(9, 5, 3), JubTileId(1, 5, 3)},
+                {JubTileId(0, 0, 0), JubTileId(1, 0, 0)},
+                {JubTileId(7, 2, 5), JubTileId(7, 2, 5)}};
+    for (const auto& c : same) {
+        ASSERT_TRUE(c.a == c.b) << c.a.ToString().toStdString();
+        EXPECT_EQ(qHash(c.a, 17), qHash(c.b, 17))
+            << c.a.ToString().toStdString();
+        QCache<JubTileId, int> cache;
+        cache.insert(c.a, new int(1));
+        EXPECT_TRUE(cache.contains(c.b)) << c.a.ToString().toStdString();
+    }
+    EXPECT_FALSE(JubTileId(1, 3, 2) == JubTileId(1, 3, 3));
+    // A table of 128 slots: the 64 tiles of level 3 take many of them, not the one a level's hash
+    // without the column and row in its low bits gives them all.
+    std::set<size_t> slots;
+    for (int x = 0; x < 8; x++)
+        for (int y = 0; y < 8; y++) slots.insert(qHash(JubTileId(x, y, 3), 0) & 127);
+    EXPECT_GT(slots.size(), 32u);
 }
 
 TEST(JubTileId, ChildrenParentsAndRoots) {

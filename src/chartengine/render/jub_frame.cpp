@@ -351,7 +351,7 @@ void JubFrame::Clear() {
     }
 }
 
-void JubFrame::AddTile(JubFrameTilePtr tileToRender, QHash<JubFrameTileKey, bool>& tilesInFrame) {
+void JubFrame::AddTile(JubFrameTilePtr tileToRender, QHash<JubTileId, bool>& tilesInFrame) {
     const JubTileId id = tileToRender->getFrameTileId();
     if (!tilesInFrame.contains(id)) tilesInFrame.insert(id, false);
 }
@@ -583,7 +583,7 @@ void JubFrame::generateLayeredTilesToProcess(
         m_file->GetFrameTiles(filter, m_cachedTilesByDistance);
     // A tile is drawn once, at its nearest place, whatever world copies show it (the drawing puts
     // it in each); charts that found it at other places add nothing to the order.
-    QSet<JubFrameTileKey> ordered;
+    QSet<JubTileId> ordered;
     for (auto it = m_cachedTilesByDistance.begin(); it != m_cachedTilesByDistance.end();) {
         if (ordered.contains(it.value())) {
             it = m_cachedTilesByDistance.erase(it);

@@ -43,20 +43,6 @@ namespace JubLib {
 class JubFrame;
 typedef QSharedPointer<JubView> JubViewPtr;
 
-// A tile as the frame's hash tables key it. JubTileId's own hash leaves a tile's column and row out
-// of its low bits, which are all Qt's tables take to pick a slot: every tile of a level would share
-// one run of slots, and each look-up of a frame's hundred cached tiles compared most of them.
-struct JubFrameTileKey {
-    JubTileId id;
-    JubFrameTileKey() = default;
-    JubFrameTileKey(const JubTileId& tile) : id(tile) {}  // implicit: an id stands for its key
-    operator const JubTileId&() const { return id; }
-    bool operator==(const JubFrameTileKey& other) const { return id == other.id; }
-};
-// Over what JubTileId's equality compares: the column wrapped, the row and the level.
-inline size_t qHash(const JubFrameTileKey& key, size_t seed = 0) noexcept {
-    return qHashMulti(seed, key.id.GetX(true), key.id.GetY(), key.id.GetLevel());
-}
 typedef QSharedPointer<JubFrame> JubFramePtr;
 
 // One render assets object per chart file of a chart set, ordered by the file pointer.
@@ -368,7 +354,7 @@ public:
     void ClearImage();
     void Clear();
 
-    void AddTile(JubFrameTilePtr tileToRender, QHash<JubFrameTileKey, bool>& tilesInFrame);
+    void AddTile(JubFrameTilePtr tileToRender, QHash<JubTileId, bool>& tilesInFrame);
     void AddTile(JubFrameTilePtr tileToRender);
     void AddTiles(std::vector<JubFrameTilePtr> tilesToRender);
     // Throws JubException "Invalid chart index" for a file the set does not hold, and without a
@@ -500,10 +486,10 @@ public:
     int m_tileSize = 256;
     JubTileIdVectorPtr m_renderTileIds;
     JubPlottedItems m_plottedItems;
-    QHash<JubFrameTileKey, JubRenderItemVectorPtr> m_renderItems;
+    QHash<JubTileId, JubRenderItemVectorPtr> m_renderItems;
     QQueue<JubTileId> m_cachedTileIds;
     QHash<QString, int> m_framePlottedStrings;
-    QHash<JubFrameTileKey, bool> m_tilesInFrame;
+    QHash<JubTileId, bool> m_tilesInFrame;
     std::vector<JubFrameTilePtr> m_cachedFrameTiles;
     std::map<JubTileId, std::vector<JubFrameTilePtr>> m_cachedLayerFrameTiles;
     QMultiMap<float, JubTileId> m_cachedTilesByDistance;
@@ -519,14 +505,14 @@ public:
     bool m_rendering = false;
     bool m_cancelFrameRendering = false;
     QMap<JubTileId, JubTilePtr> m_cachedCompositeTiles;
-    QCache<JubFrameTileKey, JubTilePtr> m_cachedTiles;
+    QCache<JubTileId, JubTilePtr> m_cachedTiles;
     // A tile's image and the part of it drawn: a tile the frame shows only in part is drawn only
     // there, and whole once more of it is wanted.
     struct CachedTileImage {
         JubQImagePtr image;
         QRect part;  // null: the whole image
     };
-    QCache<JubFrameTileKey, CachedTileImage> m_cachedTileImages;
+    QCache<JubTileId, CachedTileImage> m_cachedTileImages;
     // Whether an ancestor's image drawn in part holds what a tile levels below it shows of itself.
     static bool coversDescendant(const CachedTileImage& ancestor, const JubTileId& id, int levels,
                                  const QSize& size, const QRect& part);

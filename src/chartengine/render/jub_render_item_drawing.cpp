@@ -78,26 +78,6 @@ bool drawsFraction(const JubDepth& depth, const QSharedPointer<JubViewOptions>& 
     return depth < JubDepth::FromMeters(30) && units != JubDepthUnits_Feet;
 }
 
-// A rectangle's edges along one axis as QRectF takes them (a negative size reaches back); false
-// for no length.
-inline bool edgesOf(double at, double size, double& low, double& high) {
-    low = high = at;
-    if (size < 0)
-        low += size;
-    else
-        high += size;
-    return low != high;
-}
-
-// QRectF::intersects, comparison for comparison, without a call for each placement.
-inline bool rectsMeet(const QRectF& a, const QRectF& b) {
-    double l1, r1, l2, r2, t1, b1, t2, b2;
-    if (!edgesOf(a.x(), a.width(), l1, r1) || !edgesOf(b.x(), b.width(), l2, r2)) return false;
-    if (l1 >= r2 || l2 >= r1) return false;
-    if (!edgesOf(a.y(), a.height(), t1, b1) || !edgesOf(b.y(), b.height(), t2, b2)) return false;
-    return !(t1 >= b2 || t2 >= b1);
-}
-
 const int kOutline[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
 // A placement changes the transform, and the pen and font when it draws a label: those are put back
@@ -570,7 +550,7 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
                 continue;
         }
 
-        if (cullable && !rectsMeet(paintedBox(pt, r, iconHere, cell, textHere), shown)) continue;
+        if (cullable && !paintedBox(pt, r, iconHere, cell, textHere).intersects(shown)) continue;
         if (placedAsIs && iconHere && !textHere && !drawDepth && r == 0 &&
             JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY), *iconImage))
             continue;

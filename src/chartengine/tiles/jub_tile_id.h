@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include <QtCore/QHashFunctions>
 #include <QtCore/QPointF>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -129,8 +130,10 @@ public:
 typedef QSharedPointer<JubTileId> TileIdPtr;
 typedef QSharedPointer<std::vector<JubTileId>> JubTileIdVectorPtr;
 
+// Over what equality compares, mixed: Qt's tables pick a slot by the low bits alone, where Hash()
+// holds only the level, so that every tile of a level would share one run of slots.
 inline size_t qHash(const JubTileId& id, size_t seed = 0) noexcept {
-    return size_t(id.Hash()) ^ seed;
+    return qHashMulti(seed, id.GetX(true), id.GetY(), id.GetLevel());
 }
 
 }  // namespace JubLib
