@@ -683,6 +683,59 @@ TEST(JubFeature, AValueThatCannotBeDecodedMakesNoFeature) {
     EXPECT_EQ(listed->depthAttributeIndex(), 1);
 }
 
+// Features made side by side share their room: each stays whole while it is held, whichever of
+// them go first, the arena itself gone; one that cannot be decoded leaves the others as they were,
+// and a room is given back with the last feature of it held. A feature of more values than the
+// arena's next room holds is made all the same.
+TEST(JubFeatureArena, FeaturesOutliveTheArenaAndEachOther) {
+    DefinitionRecord one, bad, wide;
+    one.attributes = {{1, JubAttributeFlag_Integer, 4},
+                      {87, JubAttributeFlag_EncAttribute | JubAttributeFlag_Single, 4}};
+    bad.attributes = {{1, JubAttributeFlag_Integer, 4}, {2, 6, 4}};
+    for (int i = 0; i < 200; i++)
+        wide.attributes.push_back({(uint32_t)(10 + i), JubAttributeFlag_Integer, 4});
+    const auto definitions = readDefinitions({one, bad, wide});
+    std::vector<JubFeaturePtr> made;
+    QWeakPointer<JubFeature> first;
+    {
+        JubFeatureArena arena;
+        const auto create = [&](const JubFeatureDefinitionPtr& definition, const Bytes& bytes) {
+            const QByteArray data = chart_test::qbytesOf(bytes);
+            JubValueReader values(data.constData(), data.size());
+            return arena.create(definition, values, {}, {});
+        };
+        for (int i = 0; i < 40; i++) {
+            made.push_back(create(definitions[0], Bytes().i32(i).f32(i + 0.5f)));
+            if (i == 20) {
+                EXPECT_EQ(thrownText([&] { create(definitions[1], Bytes().i32(1).i32(2)); }),
+                          "Unrecognized attribute value type");
+                Bytes many;
+                for (int k = 0; k < 200; k++) many.i32(1000 + k);
+                made.push_back(create(definitions[2], many));
+            }
+        }
+        first = made.front();
+    }
+    ASSERT_EQ(made.size(), 41u);
+    ASSERT_EQ(made[21]->attributeCount(), 200);
+    EXPECT_EQ(made[21]->attribute(199)->toInt(), 1199);
+    for (const JubFeaturePtr& f : made) EXPECT_EQ(f->self(), f);
+    // A counted attribute of the second keeps it, and so the first's room, once every feature
+    // pointer is gone.
+    JubAttributePtr second = made[1]->encAttribute(JubEncAttributeAcronym_DRVAL1);
+    for (size_t i = 0; i < made.size(); i += 2) made[i].reset();
+    for (size_t i = 1; i < made.size(); i += 2) {
+        if (i != 21) {
+            EXPECT_EQ(made[i]->attribute(0)->toInt(), (int)(i < 21 ? i : i - 1)) << i;
+        }
+    }
+    made.clear();
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(second->toFloat(), 1.5f);
+    second.reset();
+    EXPECT_TRUE(first.isNull());
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 #include "chartengine/features/jub_feature.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "chartengine/files/jub_exception.h"
@@ -150,6 +151,65 @@ JubFeature::JubFeature(const JubFeatureDefinitionPtr& definition, void* room, Ju
 }
 
 JubFeature::~JubFeature() = default;
+
+namespace {
+
+constexpr size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+constexpr size_t aligned(size_t bytes) {
+    return (bytes + kAlign - 1) / kAlign * kAlign;
+}
+
+}  // namespace
+
+// The features of a block each follow a link to the one made before them, so that the block
+// destroys them without a list of its own.
+class JubFeatureArena::Block {
+public:
+    explicit Block(size_t bytes) : m_bytes(static_cast<char*>(::operator new(bytes))), m_size(bytes) {}
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() {
+        for (JubFeature* f = m_last; f;) {
+            JubFeature* const before = linkOf(f);
+            f->~JubFeature();
+            f = before;
+        }
+        ::operator delete(static_cast<void*>(m_bytes));
+    }
+    static constexpr size_t linkBytes() { return aligned(sizeof(JubFeature*)); }
+    static JubFeature*& linkOf(JubFeature* f) {
+        return *reinterpret_cast<JubFeature**>(reinterpret_cast<char*>(f) - linkBytes());
+    }
+
+    char* const m_bytes;
+    const size_t m_size;
+    size_t m_used = 0;
+    JubFeature* m_last = nullptr;
+};
+
+JubFeaturePtr JubFeatureArena::create(const JubFeatureDefinitionPtr& definition, JubValueReader& values,
+                                      const JubDictionaryPtr& dictionary,
+                                      const JubDictionaryPtr& encDictionary) {
+    // The attributes' room, the link and the feature, each at operator new's alignment, as an
+    // allocation of their own would place them.
+    static_assert(alignof(JubFeature) <= kAlign, "a feature needs more than operator new's alignment");
+    const size_t room = aligned(definition->attributeBlockBytes());
+    const size_t bytes = room + Block::linkBytes() + aligned(sizeof(JubFeature));
+    if (!m_block || m_block->m_size - m_block->m_used < bytes) {
+        m_block = QSharedPointer<Block>::create(std::max(bytes, m_nextBytes));
+        m_nextBytes = std::min<size_t>(2 * m_nextBytes, 16384);
+    }
+    Block& block = *m_block;
+    char* const at = block.m_bytes + block.m_used;
+    // Nothing is kept of a feature whose decoding throws: its room is taken by the next.
+    JubFeature* const feature = new (at + room + Block::linkBytes())
+        JubFeature(definition, room ? at : nullptr, values, dictionary, encDictionary);
+    Block::linkOf(feature) = block.m_last;
+    block.m_last = feature;
+    block.m_used += bytes;
+    return JubFeature::withSelf(QtSharedPointer::copyAndSetPointer(feature, m_block));
+}
 
 JubAttributeBase* JubFeature::attributeAt(int i) const {
     if (i < 0 || i >= m_attributes.size()) throw std::out_of_range("JubFeature::attributeAt");

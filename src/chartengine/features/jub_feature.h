@@ -226,6 +226,7 @@ protected:
 private:
     // Made with its count and its attributes in one allocation: a tile decodes thousands.
     friend class QSharedPointer<JubFeature>;
+    friend class JubFeatureArena;
     template <size_t Room>
     static QSharedPointer<JubFeature> withRoom(const JubFeatureDefinitionPtr& definition,
                                                JubValueReader& values, const JubDictionaryPtr& dictionary,
@@ -262,5 +263,26 @@ private:
 };
 
 typedef QSharedPointer<JubFeature> JubFeaturePtr;
+
+// Features decoded one after the other, made side by side in blocks instead of one allocation
+// each: a tile's load decodes hundreds, and on a chart just opened every one of those allocations
+// took apart the free memory the last chart left. A feature's counted pointer counts its block,
+// which lives until no feature made in it is held any longer; blocks are small, so that a feature
+// kept long keeps little else. One arena serves one thread at a time.
+class JubFeatureArena {
+public:
+    JubFeatureArena() = default;
+    JubFeatureArena(const JubFeatureArena&) = delete;
+    JubFeatureArena& operator=(const JubFeatureArena&) = delete;
+    // The feature JubFeature::Create decodes, or what its decoding throws (nothing kept then).
+    JubFeaturePtr create(const JubFeatureDefinitionPtr& definition, JubValueReader& values,
+                         const JubDictionaryPtr& dictionary, const JubDictionaryPtr& encDictionary);
+
+private:
+    class Block;
+    QSharedPointer<Block> m_block;
+    // Blocks grow to their largest as features come, so that a few features hold little room idle.
+    size_t m_nextBytes = 4096;
+};
 
 }  // namespace JubLib

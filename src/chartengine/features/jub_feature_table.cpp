@@ -333,7 +333,8 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubViewOptions
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
-                                                     const JubViewOptions* viewOptions, bool cachePlain) {
+                                                     const JubViewOptions* viewOptions, bool cachePlain,
+                                                     JubFeatureArena* arena) {
     if (!m_featureTableFilePtr) throw JubException("Feature table file missing");
     // Numbers outside the table would read the bytes after it as a record.
     if (n < 0 || n >= m_count) throw JubException("Feature number out of range");
@@ -364,12 +365,14 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStru
         }
     }
     JubValueReader values(m_values.constData(), m_values.size());
-    return insert(n, JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
+    return insert(n, arena ? arena->create(definition, values, m_dictionary, m_encDictionary)
+                           : JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
 }
 
 JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStruct& record,
                                                      const QByteArray& attributeValues,
-                                                     const JubViewOptions* viewOptions, bool cachePlain) {
+                                                     const JubViewOptions* viewOptions, bool cachePlain,
+                                                     JubFeatureArena* arena) {
     const JubFeatureDefinitionPtr& definition = checkedDefinition(record.m_vectorSourceIndex);
     if (!definition) throw JubException("VectorSourceIndex out of range!");
     const UInt32 d = record.m_vectorSourceIndex & 0xFFFFFF;
@@ -378,7 +381,8 @@ JubFeaturePtr JubFeatureDefinitionTable::_getFeature(int n, const JubFeatureStru
     // Offsets past the tile's values read no bytes.
     const qint64 offset = qMin<qint64>(record.m_attributeOffset, attributeValues.size());
     JubValueReader values(attributeValues.constData() + offset, attributeValues.size() - offset);
-    return insert(n, JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
+    return insert(n, arena ? arena->create(definition, values, m_dictionary, m_encDictionary)
+                           : JubFeature::Create(definition, values, m_dictionary, m_encDictionary));
 }
 
 UInt32 JubFeatureDefinitionTable::holdPlain(UInt32 d, JubHeldFeatures& held) {
@@ -413,6 +417,8 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
     QMutexLocker lock(&m_mutex);
     CallScope call(*this);
     readCallRecords(objects, objectCount);
+    // The features one load decodes lie together, as its objects use them.
+    JubFeatureArena arena;
     // Tiles' own records may name a number otherwise: the cache decides for them.
     const bool byRecord = features && !m_tileRecordsCached;
     for (int i = 0; i < objectCount; i++) {
@@ -429,7 +435,7 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
         const JubFeaturePtr* hit = m_featureCache.object(n);
         if (!hit && !byRecord) callRecord(n, record);
         // An ENC tile (no features held) finds its chart features in the cache afterwards.
-        JubFeaturePtr feature = hit ? *hit : _getFeature(n, record, viewOptions, !features);
+        JubFeaturePtr feature = hit ? *hit : _getFeature(n, record, viewOptions, !features, &arena);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) hold(*features, std::move(feature));
@@ -445,6 +451,7 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
     QMutexLocker lock(&m_mutex);
     CallScope call(*this);
     m_tileRecordsCached = true;
+    JubFeatureArena arena;
     for (int i = 0; i < objectCount; i++) {
         const int n = objects[i].FeatureId;
         const JubFeaturePtr* hit = m_featureCache.object(n);
@@ -458,7 +465,7 @@ void JubFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
             }
         }
         JubFeaturePtr feature =
-            hit ? *hit : _getFeature(n, featureRecords[i], attributeValues, viewOptions, !features);
+            hit ? *hit : _getFeature(n, featureRecords[i], attributeValues, viewOptions, !features, &arena);
         if (!feature) continue;
         filteredObjects.push_back(objects[i]);
         if (features) hold(*features, std::move(feature));

@@ -161,7 +161,8 @@ private:
     // cachePlain asks: a tile that holds its features finds it again by its record at no cost.
     JubFeaturePtr _getFeature(int n, const JubViewOptions* viewOptions, bool cachePlain = true);
     JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, const QByteArray& attributeValues,
-                              const JubViewOptions* viewOptions, bool cachePlain = true);
+                              const JubViewOptions* viewOptions, bool cachePlain = true,
+                              JubFeatureArena* arena = nullptr);
     // The feature every number naming definition d shares when d has no attributes: such features
     // hold nothing of their own. Null for a definition with attributes, and for one whose features
     // prepare S-52 drawing, which they keep per object.
@@ -194,9 +195,10 @@ private:
         return true;
     }
     bool otherCallRecord(int n, JubFeatureStruct& record);
-    // _getFeature with n's record read already (the default record when it could not be).
+    // _getFeature with n's record read already (the default record when it could not be); a
+    // feature decoded is made in the arena when one is given.
     JubFeaturePtr _getFeature(int n, const JubFeatureStruct& record, const JubViewOptions* viewOptions,
-                              bool cachePlain);
+                              bool cachePlain, JubFeatureArena* arena = nullptr);
     // Null when the index names no definition.
     const JubFeatureDefinitionPtr& checkedDefinition(UInt32 vectorSourceIndex) const;
     // featureRecord under the mutex.
