@@ -1081,54 +1081,64 @@ inline __m128i blend565x8(__m128i a, __m128i b, __m128i c, __m128i d, __m128i fx
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define JUB_TURN_AVX2 1
-// The spread form of the 5-6-5 pixel in each lane's low half.
-__attribute__((target("avx2"))) inline __m256i spread8(__m256i p) {
-    return _mm256_and_si256(_mm256_or_si256(p, _mm256_slli_epi32(p, 16)), _mm256_set1_epi32(0x07E0F81F));
-}
-
-// A texel pair (left in the low half) blended across by fx in 32nds, in the spread form.
+// A texel pair (left in the low half) blended across by fx in 32nds, in the spread form: each
+// texel's word in both halves by one blend of words, masked.
 __attribute__((target("avx2"))) inline __m256i across8(__m256i pair, __m256i fx0, __m256i fx) {
-    const __m256i a = spread8(_mm256_and_si256(pair, _mm256_set1_epi32(0xFFFF)));
-    const __m256i b = spread8(_mm256_srli_epi32(pair, 16));
+    const __m256i mask = _mm256_set1_epi32(0x07E0F81F);
+    const __m256i a = _mm256_and_si256(_mm256_blend_epi16(pair, _mm256_slli_epi32(pair, 16), 0xAA), mask);
+    const __m256i b = _mm256_and_si256(_mm256_blend_epi16(_mm256_srli_epi32(pair, 16), pair, 0xAA), mask);
     return _mm256_and_si256(
-        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, fx0), _mm256_mullo_epi32(b, fx)), 5),
-        _mm256_set1_epi32(0x07E0F81F));
+        _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, fx0), _mm256_mullo_epi32(b, fx)), 5), mask);
 }
 
 // Frame pixels x to width eight at a time, as blend565 in 32-bit lanes (the spread form) with the
 // texel pairs gathered; a group reaching beyond the canvas takes the edge rule pixel by pixel. u
 // and v are those of pixel x and step on with it; the caller keeps them within 32 bits. Returns
-// where it stopped (fewer than eight pixels left).
+// where it stopped (fewer than eight pixels left). kInside: the caller found every sample of the
+// run inside the canvas; kUniform: uniform is there to ask. The tests left out of the loop and
+// the positions stepped in their registers took a quarter off a turn.
+template <bool kInside, bool kUniform>
 __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype stride, int cw, int ch,
                                                 quint16* out, int x, int width, qint64& u, qint64& v,
                                                 qint64 du, qint64 dv, UniformBlocks* uniform) {
-    const __m256i mask = _mm256_set1_epi32(0x07E0F81F), low = _mm256_set1_epi32(0xFFFF);
+    const __m256i mask = _mm256_set1_epi32(0x07E0F81F), ones = _mm256_set1_epi32(0x00010001);
     const __m256i w32 = _mm256_set1_epi32(32), f31 = _mm256_set1_epi32(31), none = _mm256_set1_epi32(-1);
     const __m256i rowWords = _mm256_set1_epi32((int)(stride / 2));
     const __m256i lastU = _mm256_set1_epi32(cw - 2), lastV = _mm256_set1_epi32(ch - 2);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i stepU = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)du));
-    const __m256i stepV = _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)dv));
-    for (; x + 8 <= width; x += 8, u += 8 * du, v += 8 * dv) {
-        if (uniform) {
-            const int c = uniform->colourOf(u, u + 7 * du, v, v + 7 * dv);
+    // The low word of each lane to the low eight bytes of each half.
+    const __m256i lowWords = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1,
+                                              4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+    // The positions wrap at 32 bits as the caller's would cut them: the same low words.
+    const __m256i stepU = _mm256_set1_epi32((int)(8 * du)), stepV = _mm256_set1_epi32((int)(8 * dv));
+    __m256i uu =
+        _mm256_add_epi32(_mm256_set1_epi32((int)u), _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)du)));
+    __m256i vv =
+        _mm256_add_epi32(_mm256_set1_epi32((int)v), _mm256_mullo_epi32(lane, _mm256_set1_epi32((int)dv)));
+    const qint64 u0 = u, v0 = v;
+    const int start = x;
+    for (; x + 8 <= width; x += 8, uu = _mm256_add_epi32(uu, stepU), vv = _mm256_add_epi32(vv, stepV)) {
+        if (kUniform) {
+            const qint64 gu = u0 + (x - start) * du, gv = v0 + (x - start) * dv;
+            const int c = uniform->colourOf(gu, gu + 7 * du, gv, gv + 7 * dv);
             if (c >= 0) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_set1_epi16((short)c));
                 continue;
             }
         }
-        const __m256i uu = _mm256_add_epi32(_mm256_set1_epi32((int)u), stepU);
-        const __m256i vv = _mm256_add_epi32(_mm256_set1_epi32((int)v), stepV);
         const __m256i iu = _mm256_srai_epi32(uu, 16), iv = _mm256_srai_epi32(vv, 16);
-        // Every texel square inside the canvas: above -1 and not beyond the last pair, both ways.
-        const __m256i beyond = _mm256_or_si256(_mm256_cmpgt_epi32(iu, lastU), _mm256_cmpgt_epi32(iv, lastV));
-        const __m256i inside = _mm256_andnot_si256(
-            beyond, _mm256_and_si256(_mm256_cmpgt_epi32(iu, none), _mm256_cmpgt_epi32(iv, none)));
-        if (_mm256_movemask_epi8(inside) != -1) {
-            Sample sample{u, v, cw, ch};
-            for (int k = 0; k < 8; k++, sample.u += du, sample.v += dv)
-                out[x + k] = sample.blended(bits, stride);
-            continue;
+        if (!kInside) {
+            // Every texel square inside the canvas: above -1 and not beyond the last pair, both ways.
+            const __m256i beyond =
+                _mm256_or_si256(_mm256_cmpgt_epi32(iu, lastU), _mm256_cmpgt_epi32(iv, lastV));
+            const __m256i inside = _mm256_andnot_si256(
+                beyond, _mm256_and_si256(_mm256_cmpgt_epi32(iu, none), _mm256_cmpgt_epi32(iv, none)));
+            if (_mm256_movemask_epi8(inside) != -1) {
+                Sample sample{u0 + (x - start) * du, v0 + (x - start) * dv, cw, ch};
+                for (int k = 0; k < 8; k++, sample.u += du, sample.v += dv)
+                    out[x + k] = sample.blended(bits, stride);
+                continue;
+            }
         }
         const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(uu, 11), f31);
         const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(vv, 11), f31);
@@ -1153,11 +1163,14 @@ __attribute__((target("avx2"))) int turnRowAvx2(const uchar* bits, qsizetype str
             _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(top, fy0), _mm256_mullo_epi32(bottom, fy)),
                               5),
             mask);
-        const __m256i joined = _mm256_and_si256(_mm256_or_si256(mixed, _mm256_srli_epi32(mixed, 16)), low);
-        // 32-bit lanes to 16-bit words, in order across the register's two halves.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(joined, joined), 0x08);
+        // The two halves of each lane added as words: their fields do not meet, so the sum's low
+        // word is the 5-6-5 pixel whatever the sign the multiply takes the red half for.
+        const __m256i joined = _mm256_shuffle_epi8(_mm256_madd_epi16(mixed, ones), lowWords);
+        // In order across the register's two halves.
+        const __m256i packed = _mm256_permute4x64_epi64(joined, 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(packed));
     }
+    u = u0 + (x - start) * du, v = v0 + (x - start) * dv;
     return x;
 }
 
@@ -1298,7 +1311,10 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
                                                      uniform)
                                : turnRowAvx512<false>(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv,
                                                       uniform);
-                x = turnRowAvx2(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform);
+                const auto turnRow = inside
+                                         ? (uniform ? turnRowAvx2<true, true> : turnRowAvx2<true, false>)
+                                         : (uniform ? turnRowAvx2<false, true> : turnRowAvx2<false, false>);
+                x = turnRow(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform);
             }
 #endif
 #if defined(__SSE2__)
