@@ -1460,6 +1460,23 @@ std::vector<quint16> turnedTiles(double centreX, double centreY, int partRows) {
 
 }  // namespace
 
+// A turned render drawn anew takes a canvas left from another view and draws of it only what the
+// turn reads: nothing of what that canvas held shows, where its tiles lie and beyond their edge,
+// where only the background is drawn.
+TEST(JubTileCanvas, ARenderFromNothingShowsNothingOfAnEarlierCanvas) {
+    const double ec = WebMercator::ec, pixel = ec / (256.0 * (1 << 9));
+    // Within the tiles, across their right edge and at their top right corner.
+    const double inside = 0.6 * ec - ec / 2, right = 311.0 / 512 * ec - ec / 2;
+    const double middle = ec / 2 - 0.29 * ec, top = ec / 2 - 146.0 / 512 * ec;
+    const std::pair<double, double> centres[] = {{inside, middle}, {right, middle}, {right, top}};
+    for (const auto& [x, y] : centres) {
+        const std::vector<quint16> fresh = onFreshThread([&] { return turnedTiles(x, y, 256); });
+        turnedTiles(x + 37 * pixel, y - 23 * pixel, 256);
+        JubTileCanvas::ForgetKept();
+        EXPECT_EQ(turnedTiles(x, y, 256), fresh) << x << "," << y;
+    }
+}
+
 // A turned render keeps its canvas and picture. The next render at the same turn takes the kept
 // picture only for the same canvas, shifted where its view moved by whole frame pixels, and turns
 // what came into view; each picture is the one a render from nothing draws.

@@ -232,6 +232,9 @@ private:
     // drawn, when something other than a plain copy lies within them).
     void drawAll();
     bool drawWithin(const std::vector<QRect>& rects);
+    // All of it where the turn of the whole frame reads it, the rest left as it was (false, and
+    // nothing drawn, when something other than a plain copy lies there).
+    bool drawShown();
     // With fresh, the kept picture already holds the frame but for those areas.
     void keepTurned(const QImage& frame, const QPoint& from, bool whole, const QRect* fresh = nullptr,
                     int count = 0);

@@ -754,10 +754,155 @@ static void footprint(const QRect& area, const QTransform& frameToCanvas, const 
         }
 }
 
+namespace {
+
+// The canvas rectangles that plain copies write whole: nothing of the background shows there.
+std::vector<QRect> plainlyCopied(const std::vector<CanvasCopy>& copies, Int64 originX, Int64 originY,
+                                 const QRect& canvas) {
+    std::vector<QRect> rects;
+    for (const CanvasCopy& c : copies) {
+        if (!c.copy || c.left >= c.right || c.top >= c.bottom) continue;
+        const Int64 left = std::max<Int64>(c.left - originX, canvas.left()),
+                    right = std::min<Int64>(c.right - originX, (Int64)canvas.right() + 1);
+        const Int64 top = std::max<Int64>(c.top - originY, canvas.top()),
+                    bottom = std::min<Int64>(c.bottom - originY, (Int64)canvas.bottom() + 1);
+        if (left < right && top < bottom)
+            rects.push_back(QRect(QPoint((int)left, (int)top), QPoint((int)right - 1, (int)bottom - 1)));
+    }
+    return rects;
+}
+
+// The background over the pixels of area that no rectangle of covered holds: the tiles cover
+// nearly all of what the turn reads, and filling under them was a tenth of the canvas's finish.
+void fillUncovered(QImage& canvas, const QRect& area, const std::vector<QRect>& covered, quint16 background) {
+    uchar* const bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    const auto fill = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; y++)
+            std::fill_n(reinterpret_cast<quint16*>(bits + y * stride) + left, right - left, background);
+    };
+    // Bands of rows between the edges of the rectangles that meet the area, each filled between
+    // the rectangles that span it.
+    std::vector<int> edges{area.top(), area.bottom() + 1};
+    for (const QRect& r : covered)
+        if (r.intersects(area)) {
+            edges.push_back(std::max(r.top(), area.top()));
+            edges.push_back(std::min(r.bottom() + 1, area.bottom() + 1));
+        }
+    if (edges.size() == 2) {
+        fill(area.top(), area.bottom() + 1, area.left(), area.right() + 1);
+        return;
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans;
+    for (size_t b = 0; b + 1 < edges.size(); b++) {
+        const int top = edges[b], bottom = edges[b + 1];
+        spans.clear();
+        for (const QRect& r : covered)
+            if (r.top() <= top && r.bottom() + 1 >= bottom && r.left() <= area.right() &&
+                r.right() >= area.left())
+                spans.emplace_back(std::max(r.left(), area.left()), std::min(r.right(), area.right()) + 1);
+        std::sort(spans.begin(), spans.end());
+        int x = area.left();
+        for (const auto& [from, to] : spans) {
+            if (from > x) fill(top, bottom, x, from);
+            x = std::max(x, to);
+        }
+        if (x <= area.right()) fill(top, bottom, x, area.right() + 1);
+    }
+}
+
+}  // namespace
+
 void JubTileCanvas::drawAll() {
-    m_canvas.fill(m_copies->background);
+    fillUncovered(m_canvas, m_canvas.rect(),
+                  plainlyCopied(m_copies->drawn, m_originX, m_originY, m_canvas.rect()),
+                  (quint16)m_copies->background);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const CanvasCopy& c : m_copies->drawn) c.draw(*m_painter);
+}
+
+bool JubTileCanvas::drawShown() {
+    const QRect canvas = m_canvas.rect();
+    const QRectF bounds = m_shown.boundingRect();
+    const int top = std::max(0, (int)std::floor(bounds.top()) - 3);
+    const int bottom = std::min(canvas.bottom(), (int)std::floor(bounds.bottom()) + 3);
+    if (top > bottom) return false;
+    const QRect reach(QPoint(0, top), QPoint(canvas.right(), bottom));
+    for (const CanvasCopy& c : m_copies->drawn) {
+        if (c.copy || c.left >= c.right || c.top >= c.bottom) continue;
+        const QRect in(QPoint((int)std::clamp<Int64>(c.left - m_originX, -1, canvas.right() + 1),
+                              (int)std::clamp<Int64>(c.top - m_originY, -1, canvas.bottom() + 1)),
+                       QPoint((int)std::clamp<Int64>(c.right - 1 - m_originX, -1, canvas.right() + 1),
+                              (int)std::clamp<Int64>(c.bottom - 1 - m_originY, -1, canvas.bottom() + 1)));
+        if (in.intersects(reach)) return false;
+    }
+    // Each row's columns [from, to): those m_shown has between the row's heights, one more row each
+    // way, and two texels more each side, beyond all that a turn's sample at its edge reads.
+    const ConvexSpans spans(m_shown);
+    std::vector<std::pair<int, int>> columns((size_t)(bottom - top + 1), {0, 0});
+    for (int y = top; y <= bottom; y++) {
+        double left, right;
+        if (!spans.span(y - 2, y + 3, left, right)) continue;
+        const int from = std::max(0, (int)std::floor(left) - 2);
+        const int to = std::min(canvas.width(), (int)std::floor(right) + 3);
+        if (from < to) columns[(size_t)(y - top)] = {from, to};
+    }
+    const std::vector<QRect> covered = plainlyCopied(m_copies->drawn, m_originX, m_originY, canvas);
+    uchar* const bits = m_canvas.bits();
+    const qsizetype stride = m_canvas.bytesPerLine();
+    const quint16 background = (quint16)m_copies->background;
+    const auto fill = [&](int y, int from, int to) {
+        const auto& [left, right] = columns[(size_t)(y - top)];
+        from = std::max(from, left), to = std::min(to, right);
+        if (from < to)
+            std::fill_n(reinterpret_cast<quint16*>(bits + y * stride) + from, to - from, background);
+    };
+    // The background by bands of rows between the copies' edges, between the copies that span each.
+    std::vector<int> edges{top, bottom + 1};
+    for (const QRect& r : covered)
+        if (r.bottom() >= top && r.top() <= bottom) {
+            edges.push_back(std::max(r.top(), top));
+            edges.push_back(std::min(r.bottom(), bottom) + 1);
+        }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> across;
+    for (size_t b = 0; b + 1 < edges.size(); b++) {
+        const int bandTop = edges[b], bandBottom = edges[b + 1];
+        across.clear();
+        for (const QRect& r : covered)
+            if (r.top() <= bandTop && r.bottom() + 1 >= bandBottom)
+                across.emplace_back(r.left(), r.right() + 1);
+        std::sort(across.begin(), across.end());
+        for (int y = bandTop; y < bandBottom; y++) {
+            int x = 0;
+            for (const auto& [from, to] : across) {
+                if (from > x) fill(y, x, from);
+                x = std::max(x, to);
+            }
+            fill(y, x, canvas.width());
+        }
+    }
+    // As the painter copies them, one after another: a later copy over an earlier one.
+    for (const CanvasCopy& c : m_copies->drawn) {
+        if (c.left >= c.right || c.top >= c.bottom) continue;
+        const Int64 copyTop = std::max<Int64>(c.top - m_originY, top);
+        const Int64 copyBottom = std::min<Int64>(c.bottom - m_originY, (Int64)bottom + 1);
+        const uchar* const source = c.image.constBits();
+        const qsizetype sourceStride = c.image.bytesPerLine();
+        for (Int64 y = copyTop; y < copyBottom; y++) {
+            const auto& [left, right] = columns[(size_t)(y - top)];
+            const Int64 from = std::max<Int64>(c.left - m_originX, left);
+            const Int64 to = std::min<Int64>(c.right - m_originX, right);
+            if (from >= to) continue;
+            memcpy(bits + y * stride + 2 * from,
+                   source + (y + m_originY - c.dy) * sourceStride + 2 * (from + m_originX - c.dx),
+                   2 * (size_t)(to - from));
+        }
+    }
+    return true;
 }
 
 bool JubTileCanvas::drawWithin(const std::vector<QRect>& rects) {
@@ -771,12 +916,10 @@ bool JubTileCanvas::drawWithin(const std::vector<QRect>& rects) {
         if (!c.copy)
             for (const QRect& r : rects)
                 if (inCanvas(c).intersects(r)) return false;
-    const quint16 background = (quint16)m_copies->background;
+    const std::vector<QRect> covered = plainlyCopied(m_copies->drawn, m_originX, m_originY, canvas);
+    for (const QRect& r : rects) fillUncovered(m_canvas, r, covered, (quint16)m_copies->background);
     uchar* const bits = m_canvas.bits();
     const qsizetype stride = m_canvas.bytesPerLine();
-    for (const QRect& r : rects)
-        for (int y = r.top(); y <= r.bottom(); y++)
-            std::fill_n(reinterpret_cast<quint16*>(bits + y * stride) + r.left(), r.width(), background);
     // As the painter copies them, one after another: a later copy over an earlier one.
     for (const CanvasCopy& c : m_copies->drawn) {
         const QRect bounds = inCanvas(c);
@@ -825,8 +968,10 @@ void JubTileCanvas::Finish() {
                 if (!area.isEmpty()) footprint(area, frameToCanvas, m_canvas.rect(), rects);
             within = drawWithin(rects);
         }
-        if (!drawn && !within) drawAll();
-        drawn = true;
+        // Of a canvas drawn whole, the turn reads only what the frame shows: about half of it.
+        const bool shownOnly = !drawn && !within && drawShown();
+        if (!drawn && !within && !shownOnly) drawAll();
+        drawn = !shownOnly;
         m_painter->end();
         if (within || (!reused.isEmpty() && sameUnder(reused, frameToCanvas, true, from))) {
             // The kept picture shifts in place as each of its rows is read for the frame, while the
@@ -844,16 +989,19 @@ void JubTileCanvas::Finish() {
                 memmove(keptBits + y * keptStride + 2 * reused.left(), source, row);
             }
             JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from);
-            keepTurned(*frame, from, !within, fresh, 4);
+            keepTurned(*frame, from, !within && !shownOnly, fresh, 4);
             return;
         }
         const QRect whole = frame->rect();
         if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas, &whole, 1, from)) {
-            keepTurned(*frame, from, true);
+            keepTurned(*frame, from, !shownOnly);
             return;
         }
     }
-    if (!drawn) drawAll();
+    if (!drawn) {
+        if (!m_painter->isActive()) m_painter->begin(&m_canvas);
+        drawAll();
+    }
     if (m_painter->isActive()) m_painter->end();
     store.valid = false;
     store.keptCopies.clear();
