@@ -463,7 +463,13 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
             shownText = &capitals;
         }
         drawText = true;
-        if (!m_textLocationSet) SetTextLocation(*shownText, metrics, definition);
+        if (!m_textLocationSet) {
+            // As SetTextLocation, with the font the metrics measure: a new text is laid out once.
+            const JubTextBox box = JubTextBoxCache::StyleText(*shownText, *font, device, metrics, definition);
+            m_textRectangle = box.rectangle;
+            m_textPixelOffset = box.anchor;
+            m_textLocationSet = true;
+        }
     }
     const QString& text = *shownText;
     const bool drawDepth = m_hasDepth && levelPassed;

@@ -3,8 +3,12 @@
 #include <QtCore/QHash>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPaintDevice>
 #include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "chartengine/render/jub_render_item.h"
 #include "chartengine/render/jub_text_utils.h"
@@ -59,14 +63,22 @@ struct OwnFont {
     QRawFont font;
 };
 
+// A style's font at the resolution its metrics measure at: making one is an allocation.
+struct MeasuredFont {
+    QFontMetricsPtr metrics;  // keeps the key's address from being reused
+    QFont font;
+};
+
 struct Boxes {
     QHash<StyleKey, StyleEntry> style;
     QHash<const QFontMetrics*, OwnFont> ownFonts;
+    QHash<const QFontMetrics*, MeasuredFont> measuredFonts;
     QHash<OwnStyleKey, JubTextBox> ownStyle;
     int fontGeneration = -1;
     void clear() {
         style.clear();
         ownFonts.clear();
+        measuredFonts.clear();
         ownStyle.clear();
     }
 };
@@ -87,10 +99,37 @@ void makeRoom(Hash& hash) {
     if (hash.size() >= JubTextBoxCache::MaxEntries) hash.clear();
 }
 
+// The ascent in pixels of the smallest fonts laid out once.
+constexpr double kLeastAscent = 6;
+
+// Printable ASCII and the precomposed Latin letters: no controls, line breaks, marks that stack
+// on a letter, shorter forms or letters written from the right.
+bool latinLine(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= 0x20 && u <= 0x7e) || (u >= 0xa0 && u <= 0x24f))) return false;
+    }
+    return true;
+}
+
+const QFont& measuredFont(Boxes& b, const QFont& font, const QPaintDevice* device,
+                          const QFontMetricsPtr& metrics) {
+    auto it = b.measuredFonts.find(metrics.data());
+    if (it == b.measuredFonts.end()) {
+        makeRoom(b.measuredFonts);
+        it = b.measuredFonts.insert(metrics.data(),
+                                    MeasuredFont{metrics, device ? QFont(font, device) : font});
+    }
+    return it->font;
+}
+
 // GetTextRectangle lays the text out in the rectangle of its ink: what it gives is the ink's
 // corner and the laid-out size, which no corner changes (one line or more, no wrapping and no
 // alignment), save where the text holds a choice of shorter forms (U+009C) that must fit it.
-StyleEntry& styleEntry(Boxes& b, const QString& text, const QFontMetricsPtr& metrics) {
+// With the metrics' font (at their resolution) a new single line of Latin text has both at once.
+StyleEntry& styleEntry(Boxes& b, const QString& text, const QFontMetricsPtr& metrics,
+                       const QFont* font = nullptr, const QPaintDevice* device = nullptr) {
     StyleKey key{metrics.data(), text};
     if (const auto it = b.style.find(key); it != b.style.end()) return *it;
     makeRoom(b.style);
@@ -99,7 +138,10 @@ StyleEntry& styleEntry(Boxes& b, const QString& text, const QFontMetricsPtr& met
     e.ascent = metrics->ascent();
     e.descent = metrics->descent();
     e.halfAscent = e.ascent / 2;
-    if (text.contains(QChar(0x9c))) {
+    if (font &&
+        JubTextBoxCache::LaidOutOnce(text, measuredFont(b, *font, device, metrics), e.size, e.corner)) {
+        e.cornerKnown = true;
+    } else if (text.contains(QChar(0x9c))) {
         const QRect r = JubTextUtils::GetTextRectangle(text, metrics, 0);
         e.size = r.size();
         e.corner = r.topLeft();
@@ -112,13 +154,7 @@ StyleEntry& styleEntry(Boxes& b, const QString& text, const QFontMetricsPtr& met
 }
 
 bool plainText(Boxes& b, const QString& text, const QFont& font, const QFontMetricsPtr& metrics) {
-    if (text.isEmpty()) return false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // Printable ASCII and the precomposed Latin letters: no controls, line breaks, marks that
-        // stack on a letter, or shorter forms.
-        if (!((u >= 0x20 && u <= 0x7e) || (u >= 0xa0 && u <= 0x24f))) return false;
-    }
+    if (!latinLine(text)) return false;
     auto it = b.ownFonts.find(metrics.data());
     if (it == b.ownFonts.end()) {
         makeRoom(b.ownFonts);
@@ -131,16 +167,74 @@ bool plainText(Boxes& b, const QString& text, const QFont& font, const QFontMetr
     return true;
 }
 
-}  // namespace
-
-JubTextBox JubTextBoxCache::StyleText(const QString& text, const QFontMetricsPtr& metrics,
-                                      const JubTextDefinitionStruct& definition) {
-    StyleEntry& e = styleEntry(boxes(), text, metrics);
+JubTextBox styleText(StyleEntry& e, const QString& text, const QFontMetricsPtr& metrics,
+                     const JubTextDefinitionStruct& definition) {
     if (!e.cornerKnown) {
         e.corner = metrics->boundingRect(text).topLeft();
         e.cornerKnown = true;
     }
-    return BoxOf(StyleSize{e.size, false, true, e.corner, e.halfAscent, e.ascent, e.descent}, definition);
+    return JubTextBoxCache::BoxOf(
+        JubTextBoxCache::StyleSize{e.size, false, true, e.corner, e.halfAscent, e.ascent, e.descent},
+        definition);
+}
+
+}  // namespace
+
+JubTextBox JubTextBoxCache::StyleText(const QString& text, const QFontMetricsPtr& metrics,
+                                      const JubTextDefinitionStruct& definition) {
+    return styleText(styleEntry(boxes(), text, metrics), text, metrics, definition);
+}
+
+JubTextBox JubTextBoxCache::StyleText(const QString& text, const QFont& font, const QPaintDevice* device,
+                                      const QFontMetricsPtr& metrics,
+                                      const JubTextDefinitionStruct& definition) {
+    return styleText(styleEntry(boxes(), text, metrics, &font, device), text, metrics, definition);
+}
+
+// Laid out in an empty rectangle, a text is one unwrapped line at the rectangle's corner, its size
+// the line's natural width and its fonts' ascent and descent, rounded outward. Its ink, where one
+// font draws it all, is its glyphs' boxes at their pen positions reaching up at least to that
+// font's ascent, the corner rounded half up as Qt rounds its fixed-point sums. Where more fonts
+// share the line, the metrics combine their parts otherwise.
+bool JubTextBoxCache::LaidOutOnce(const QString& text, const QFont& measured, QSize& size, QPoint& corner) {
+    if (!latinLine(text)) return false;
+    QTextLayout layout(text, measured);
+    // Else the glyph runs would shape the text again.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return false;
+    }
+    line.setLineWidth(0x01000000);
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!oneLine) return false;
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1) return false;
+    const QGlyphRun& run = runs.front();
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.isEmpty() || positions.size() != glyphs.size()) return false;
+    // The ink of glyphs of a few pixels, and of pens that stand still or step back (spacing tighter
+    // than the glyphs), is not what the metrics give: they leave some glyphs out.
+    const double baseline = line.ascent();
+    const double width = line.naturalTextWidth();
+    if (baseline < kLeastAscent || !(width > positions.back().x())) return false;
+    for (qsizetype i = 1; i < positions.size(); i++)
+        if (!(positions[i].x() > positions[i - 1].x())) return false;
+    // Sums of 1/64ths of a pixel well within a double's bits: exact, as Qt's fixed-point ones.
+    double left = HUGE_VAL, top = -raw.ascent();
+    for (qsizetype i = 0; i < glyphs.size(); i++) {
+        const QRectF box = raw.boundingRect(glyphs[i]);
+        left = std::min(left, positions[i].x() + box.x());
+        top = std::min(top, positions[i].y() - baseline + box.y());
+    }
+    size = QSize((int)std::ceil(width), (int)std::ceil(baseline + line.descent()));
+    corner = QPoint((int)std::floor(left + 0.5), (int)std::floor(top + 0.5));
+    return true;
 }
 
 JubTextBox JubTextBoxCache::BoxOf(const StyleSize& size, const JubTextDefinitionStruct& definition) {

@@ -34,6 +34,11 @@ public:
     // "invalid text justification" as the anchor does.
     static JubTextBox StyleText(const QString& text, const QFontMetricsPtr& metrics,
                                 const JubTextDefinitionStruct& definition);
+    // The same box, where metrics measure font at device's resolution (null: the font's own): a
+    // text new to metrics is then laid out once for both its size and its ink where that gives the
+    // same box.
+    static JubTextBox StyleText(const QString& text, const QFont& font, const QPaintDevice* device,
+                                const QFontMetricsPtr& metrics, const JubTextDefinitionStruct& definition);
 
     // What a label of a text style shows of its box before its ink is laid out (half the work of
     // measuring it): the width and height of StyleText's rectangle, and whether the text is plain,
@@ -52,6 +57,14 @@ public:
     static StyleSize StyleTextSize(const QString& text, const QFont& font, const QFontMetricsPtr& metrics);
     // StyleText's box of a size whose box is known.
     static JubTextBox BoxOf(const StyleSize& size, const JubTextDefinitionStruct& definition);
+
+    // What metrics of a font give a single line of Latin text, from one layout where the metrics
+    // lay it out twice: the size of boundingRect(QRect(), 0, text) and the corner of
+    // boundingRect(text). measured is the font as the metrics hold it (QFont(font, device) for
+    // metrics on a device). False, leaving size and corner, for any other text, for fonts of a
+    // few pixels, for spacing that stops or turns back the pen, and where the line takes glyphs
+    // from more than one font.
+    static bool LaidOutOnce(const QString& text, const QFont& measured, QSize& size, QPoint& corner);
 
     // A label with its own style: text measured with the info's font at device's resolution (null:
     // the font's own), anchored by the info's text. The info must have a font.
