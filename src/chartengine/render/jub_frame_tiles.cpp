@@ -772,17 +772,11 @@ std::vector<QRect> plainlyCopied(const std::vector<CanvasCopy>& copies, Int64 or
     return rects;
 }
 
-// The background over the pixels of area that no rectangle of covered holds: the tiles cover
-// nearly all of what the turn reads, and filling under them was a tenth of the canvas's finish.
-void fillUncovered(QImage& canvas, const QRect& area, const std::vector<QRect>& covered, quint16 background) {
-    uchar* const bits = canvas.bits();
-    const qsizetype stride = canvas.bytesPerLine();
-    const auto fill = [&](int top, int bottom, int left, int right) {
-        for (int y = top; y < bottom; y++)
-            std::fill_n(reinterpret_cast<quint16*>(bits + y * stride) + left, right - left, background);
-    };
-    // Bands of rows between the edges of the rectangles that meet the area, each filled between
-    // the rectangles that span it.
+// Calls fill(top, bottom, left, right) for each stretch of area's rows that no rectangle of
+// covered holds: bands of rows between the edges of the rectangles that meet the area, each
+// stretch between the rectangles that span its band.
+template <typename Fill>
+void forUncovered(const QRect& area, const std::vector<QRect>& covered, Fill&& fill) {
     std::vector<int> edges{area.top(), area.bottom() + 1};
     for (const QRect& r : covered)
         if (r.intersects(area)) {
@@ -811,6 +805,17 @@ void fillUncovered(QImage& canvas, const QRect& area, const std::vector<QRect>& 
         }
         if (x <= area.right()) fill(top, bottom, x, area.right() + 1);
     }
+}
+
+// The background over the pixels of area that no rectangle of covered holds: the tiles cover
+// nearly all of what the turn reads, and filling under them was a tenth of the canvas's finish.
+void fillUncovered(QImage& canvas, const QRect& area, const std::vector<QRect>& covered, quint16 background) {
+    uchar* const bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    forUncovered(area, covered, [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; y++)
+            std::fill_n(reinterpret_cast<quint16*>(bits + y * stride) + left, right - left, background);
+    });
 }
 
 }  // namespace
@@ -859,32 +864,11 @@ bool JubTileCanvas::drawShown() {
         if (from < to)
             std::fill_n(reinterpret_cast<quint16*>(bits + y * stride) + from, to - from, background);
     };
-    // The background by bands of rows between the copies' edges, between the copies that span each.
-    std::vector<int> edges{top, bottom + 1};
-    for (const QRect& r : covered)
-        if (r.bottom() >= top && r.top() <= bottom) {
-            edges.push_back(std::max(r.top(), top));
-            edges.push_back(std::min(r.bottom(), bottom) + 1);
-        }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    std::vector<std::pair<int, int>> across;
-    for (size_t b = 0; b + 1 < edges.size(); b++) {
-        const int bandTop = edges[b], bandBottom = edges[b + 1];
-        across.clear();
-        for (const QRect& r : covered)
-            if (r.top() <= bandTop && r.bottom() + 1 >= bandBottom)
-                across.emplace_back(r.left(), r.right() + 1);
-        std::sort(across.begin(), across.end());
-        for (int y = bandTop; y < bandBottom; y++) {
-            int x = 0;
-            for (const auto& [from, to] : across) {
-                if (from > x) fill(y, x, from);
-                x = std::max(x, to);
-            }
-            fill(y, x, canvas.width());
-        }
-    }
+    // The background where no plain copy lies, within each row's columns.
+    forUncovered(QRect(QPoint(0, top), QPoint(canvas.right(), bottom)), covered,
+                 [&](int bandTop, int bandBottom, int from, int to) {
+                     for (int y = bandTop; y < bandBottom; y++) fill(y, from, to);
+                 });
     // As the painter copies them, one after another: a later copy over an earlier one.
     for (const CanvasCopy& c : m_copies->drawn) {
         if (c.left >= c.right || c.top >= c.bottom) continue;
