@@ -4,6 +4,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -272,16 +273,35 @@ TEST(VectorTileDrawing, S52PointsOutsideADeeperTargetPrepareNothingForIt) {
     }
 }
 
+// An object of a painted tile: its feature, geometry type and vertices (0 to 255 across the tile).
+struct Shape {
+    int feature;
+    uint8_t type;
+    std::vector<std::pair<uint8_t, uint8_t>> points;
+};
+
+// The squares of entries {feature, geometry type}: object i from (24i, 24i) on, 100 units across,
+// so that each lies partly over the ones before it.
+std::vector<Shape> squares(const std::vector<std::pair<int, uint8_t>>& objects) {
+    std::vector<Shape> shapes;
+    for (size_t i = 0; i < objects.size(); i++) {
+        const uint8_t a = (uint8_t)(24 * i), b = (uint8_t)(24 * i + 100);
+        shapes.push_back({objects[i].first, objects[i].second, {{a, a}, {b, a}, {b, b}, {a, b}, {a, a}}});
+    }
+    return shapes;
+}
+
 // A tile (3, 5, 4) of a chart whose areas 0 to 2 fill red, green and blue and whose line 0 is
-// three pixels of yellow, with one object per entry {feature, geometry type}: object i a square
-// from (24i, 24i) on, 100 units across, so that each lies partly over the ones before it.
+// three pixels of yellow, with one object per shape, each with a chain and a ring of its own.
 struct PaintedTile {
     chart_test::OpenChart chart;
     JubRenderAssetsPtr assets;
     QSharedPointer<JubVectorTile> tile;
 
     PaintedTile(const std::vector<DefinitionRecord>& definitions,
-                const std::vector<std::pair<int, uint8_t>>& objects) {
+                const std::vector<std::pair<int, uint8_t>>& objects)
+        : PaintedTile(definitions, squares(objects)) {}
+    PaintedTile(const std::vector<DefinitionRecord>& definitions, const std::vector<Shape>& shapes) {
         ChartWriter w = tileFeatureChart(definitions);
         const std::vector<uint8_t> yellowLine =
             lineDefinition(-1, 4, 3, -1, 0, 0xFFFF, 0, 0xFFFF, 0, -1, 0xFFFFFFFF, 0xFFFFFFFF);
@@ -297,25 +317,27 @@ struct PaintedTile {
         assets->m_viewOptions.reset(new JubViewOptions);
         VectorTile t;
         t.vertexEncoding = JubVertexEncoding_U8;
-        for (size_t i = 0; i < objects.size(); i++) {
-            const uint8_t a = (uint8_t)(24 * i), b = (uint8_t)(24 * i + 100);
-            for (const auto& [x, y] : {std::pair(a, a), {b, a}, {b, b}, {a, b}, {a, a}}) {
+        int32_t vertex = 0;
+        for (size_t i = 0; i < shapes.size(); i++) {
+            for (const auto& [x, y] : shapes[i].points) {
                 t.vertices.push_back(x);
                 t.vertices.push_back(y);
             }
-            t.chains.push_back(chainPointer(5, (int32_t)(5 * i)));
+            t.chains.push_back(chainPointer((uint16_t)shapes[i].points.size(), vertex));
             t.rings.push_back(ringRecord(1, (int32_t)i));
-            t.objects.push_back(vectorObject(objects[i].first, (int32_t)i, 1, 0, objects[i].second));
+            t.objects.push_back(vectorObject(shapes[i].feature, (int32_t)i, 1, 0, shapes[i].type));
+            vertex += (int32_t)shapes[i].points.size();
         }
         const JubBlockPtr block(
             new JubBlock(chart_test::qbytes(vectorTilePayload(t)), JubBlockId_VectorTile, JubBlockFlags_None, 0));
         tile = JubVectorTile::Create(JubTileId(3, 5, 4), 0, block, chart.file.toWeakRef(), assets, 0, true,
                                      JubTileOptions_None);
     }
-    QImage draw() const {
+    QImage draw(bool antialiased = false) const {
         QImage image(64, 64, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
         painter.scale(64, 64);
         tile->Render(painter, 10, 0.25, false, true, false, QTransform());
         return image;
@@ -330,7 +352,7 @@ DefinitionRecord drawing(int32_t area, int32_t line, int8_t minLevel = -1) {
 
 // Areas of one feature drawn one after another are filled with the brush and pen the first one's
 // drawing set, without asking the feature again: the picture is the one of the same objects each
-// with a feature of its own (the same definition copied), which the tile draws one by one.
+// with a feature of its own (the same definition copied), which the tile asks one by one.
 TEST(VectorTileDrawing, AreasOfOneFeatureInARowLookAsEachDrawnByItself) {
     // 0 and 1 fill red and green, 2 is a yellow line, 3 a blue area outlined in yellow, 4 a blue
     // area below the level drawn.
@@ -375,6 +397,89 @@ TEST(VectorTileDrawing, AreasOfOneFeatureInARowLookAsEachDrawnByItself) {
         EXPECT_TRUE(shows)
             << c.what;
     }
+}
+
+// Rectangles filled one after another reach the raster engine together: the picture is the one
+// of each area filled by itself in the tile's order, whatever brushes, shapes and objects left
+// undrawn lie between, and however many rectangles there are.
+TEST(VectorTileDrawing, RectangleRunsLookAsEachAreaFilledByItself) {
+    // 0 fills red, 1 green, 2 red as a feature of its own, 3 blue below the level drawn.
+    const std::vector<DefinitionRecord> kinds = {drawing(0, -1), drawing(1, -1), drawing(0, -1),
+                                                 drawing(2, -1, 12)};
+    const QRgb colours[] = {0xFFD02020, 0xFF20A020, 0xFFD02020};
+    using Points = std::vector<std::pair<uint8_t, uint8_t>>;
+    // Clockwise on the screen from the top left, closed: what the engine takes for a rectangle.
+    const auto box = [](int x, int y, int w, int h) {
+        const uint8_t l = (uint8_t)x, t = (uint8_t)y, r = (uint8_t)(x + w), b = (uint8_t)(y + h);
+        return Points{{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+    };
+    const auto open = [&](int x, int y, int w, int h) {
+        Points p = box(x, y, w, h);
+        p.pop_back();
+        return p;
+    };
+    const auto backwards = [&](int x, int y, int w, int h) {
+        Points p = box(x, y, w, h);
+        std::reverse(p.begin(), p.end());
+        return p;
+    };
+    std::vector<Shape> many;
+    for (int i = 0; i < 300; i++) {
+        const int feature = i % 7 == 0 ? 1 : (i % 11 == 0 ? 2 : 0);
+        many.push_back({feature, A, box(i * 13 % 240, i * 29 % 240, 3 + i % 9, 2 + i % 7)});
+    }
+    const struct {
+        const char* what;
+        std::vector<Shape> shapes;
+    } cases[] = {
+        {"one brush",
+         {{0, A, box(10, 10, 100, 100)}, {0, A, box(40, 30, 100, 120)}, {0, A, box(60, 90, 150, 100)}}},
+        {"brushes changing",
+         {{0, A, box(10, 10, 100, 100)},
+          {1, A, box(40, 30, 100, 120)},
+          {0, A, box(60, 90, 150, 100)},
+          {2, A, box(20, 120, 100, 100)},
+          {1, A, box(100, 20, 120, 200)}}},
+        {"other shapes between",
+         {{0, A, box(10, 10, 100, 100)},
+          {0, A, {{30, 30}, {200, 60}, {60, 220}, {30, 30}}},
+          {1, A, box(40, 30, 100, 120)},
+          {1, A, backwards(60, 90, 150, 100)},
+          {0, A, open(20, 120, 100, 100)},
+          {1, A, box(100, 20, 120, 200)}}},
+        {"objects undrawn between",
+         {{0, A, box(10, 10, 100, 100)},
+          {3, A, box(40, 30, 100, 120)},
+          {1, A, box(60, 90, 150, 100)},
+          {0, P, {{50, 50}}},
+          {0, A, box(20, 120, 100, 100)}}},
+        {"more than one call takes", many},
+    };
+    for (const bool antialiased : {false, true})
+        for (const auto& c : cases) {
+            const PaintedTile painted(kinds, c.shapes);
+            ASSERT_EQ(painted.tile->objects().size(), c.shapes.size()) << c.what;
+            const QImage background = PaintedTile(kinds, std::vector<Shape>{}).draw(antialiased);
+            QImage expected = background;
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing, antialiased);
+                painter.scale(64, 64);
+                painter.scale(1 / 256.0, 1 / 256.0);
+                painter.setPen(Qt::NoPen);
+                for (const Shape& shape : c.shapes) {
+                    if (shape.type != A || shape.feature > 2) continue;
+                    painter.setBrush(QColor::fromRgba(colours[shape.feature]));
+                    // As the tile decodes its vertices.
+                    QPolygonF area;
+                    for (const auto& [x, y] : shape.points)
+                        area << QPointF((float)x * (256.0f / 255.0f), (float)y * (256.0f / 255.0f));
+                    painter.drawPolygon(area, Qt::OddEvenFill);
+                }
+            }
+            EXPECT_NE(expected, background) << c.what;
+            EXPECT_EQ(painted.draw(antialiased), expected) << c.what << (antialiased ? ", antialiased" : "");
+        }
 }
 
 // A feature that says it leaves its objects to the tile draws nothing when asked to and says so;

@@ -1,6 +1,7 @@
 #include "chartengine/render/jub_geometry.h"
 
 #include <QtCore/QLineF>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <algorithm>
@@ -570,6 +571,26 @@ JubAreaGeometry::FillPlace::FillPlace(const QPainter& painter) : device(painter.
     const QTransform& toDevice = painter.worldTransform();
     scaleOnly = toDevice.type() <= QTransform::TxScale;
     yScale = std::fabs(toDevice.m22());
+    const QPaintEngine* engine = painter.paintEngine();
+    raster = engine && engine->type() == QPaintEngine::Raster;
+}
+
+bool JubAreaGeometry::rectangleToFill(const FillPlace& place, QRectF& rect) const {
+    if (!place.device || m_rings.size() != 1 || m_rings.front().m_chains.size() != 1) return false;
+    const QVector<QPointF>& points = m_rings.front().m_chains.front().m_points;
+    const qsizetype n = points.size();
+    if (n != 4 && n != 5) return false;
+    // Exact comparisons, as the engine makes them: QPointF's own are fuzzy.
+    const QPointF* p = points.constData();
+    if (n == 5 && !(p[4].x() == p[0].x() && p[4].y() == p[0].y())) return false;
+    if (!(p[0].x() == p[3].x() && p[1].x() == p[2].x() && p[0].y() == p[1].y() && p[2].y() == p[3].y() &&
+          p[0].x() < p[2].x() && p[0].y() < p[2].y()))
+        return false;
+    // The box of such points is the rectangle: what fill() would find well under the pooled rows.
+    const QRectF box(p[0], p[2]);
+    if (!wellUnderPooledRows(box, place.scaleOnly, place.yScale)) return false;
+    rect = box;
+    return true;
 }
 
 void JubAreaGeometry::fill(QPainter& painter, const FillPlace& place) const {
@@ -605,6 +626,17 @@ void JubAreaGeometry::useOffsetForChains(QPenPtr pen) const {
 JubAreaGeometry::FillStyle JubAreaGeometry::setFillStyle(QPainter& painter,
                                                          const QSharedPointer<JubRenderAssets>& renderAssets,
                                                          const JubFeature* feature) {
+    const FillChoice choice = fillChoice(renderAssets, feature);
+    if (choice.style != FillStyle::Fill) return choice.style;
+    static const QPen noPen(Qt::NoPen);
+    painter.setBrush(*choice.brush);
+    painter.setPen(choice.pen ? *choice.pen : noPen);
+    return FillStyle::Fill;
+}
+
+JubAreaGeometry::FillChoice JubAreaGeometry::fillChoice(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                                        const JubFeature* feature) {
+    FillChoice choice;
     const JubViewOptions* view = viewOf(renderAssets);
     const Int32 sources = view ? view->getDepthSources() : 0;
     QPenPtr fillPen;
@@ -612,7 +644,10 @@ JubAreaGeometry::FillStyle JubAreaGeometry::setFillStyle(QPainter& painter,
     if (feature->hasJubShallowDepth() && feature->hasJubDeepDepth()) {
         bool shade = true;
         if (feature->hasHDDepthSource() && !(sources & JubDepthSource_HD)) {
-            if (sources & JubDepthSource_ENC) return FillStyle::Stop;
+            if (sources & JubDepthSource_ENC) {
+                choice.style = FillStyle::Stop;
+                return choice;
+            }
             brush = backgroundOf(renderAssets);
             shade = false;
         }
@@ -646,13 +681,12 @@ JubAreaGeometry::FillStyle JubAreaGeometry::setFillStyle(QPainter& painter,
         }
     }
     // Most areas take their definition's brush as it is: no counted copy of it.
-    const QBrush* fillBrush =
-        brush ? brush.data() : renderAssets->GetBrush(feature->areaDefinitionIndex()).data();
-    if (!fillBrush) return FillStyle::NoFill;
-    static const QPen noPen(Qt::NoPen);
-    painter.setBrush(*fillBrush);
-    painter.setPen(fillPen ? *fillPen : noPen);
-    return FillStyle::Fill;
+    choice.brush = brush ? brush.data() : renderAssets->GetBrush(feature->areaDefinitionIndex()).data();
+    if (!choice.brush) return choice;
+    choice.style = FillStyle::Fill;
+    choice.pen = std::move(fillPen);
+    choice.kept = std::move(brush);
+    return choice;
 }
 
 bool JubAreaGeometry::Render(QPainter& painter, double scaleFactor,

@@ -304,11 +304,28 @@ public:
         const QPaintDevice* device = nullptr;
         bool scaleOnly = false;
         double yScale = 0;
+        // Qt's raster engine draws: rectangles handed over together fill alike.
+        bool raster = false;
     };
     // fill() on a painter whose device and transform are place's.
     void fill(QPainter& painter, const FillPlace& place) const;
+    // The rectangle that fill() on a painter of place's hands Qt's raster engine at once as one
+    // polygon, which the engine takes for a rectangle: one ring of one chain of four points (or
+    // five, closed) running along the axes clockwise on the screen from the top left. The engine
+    // fills rectangles handed over together one by one, in their order, as it fills each alone.
+    bool rectangleToFill(const FillPlace& place, QRectF& rect) const;
     static FillStyle setFillStyle(QPainter& painter, const QSharedPointer<JubRenderAssets>& renderAssets,
                                   const JubFeature* feature);
+    // What setFillStyle would set, without setting it: for Fill the brush (the assets' own, or
+    // kept alive by the choice) and the pen (none: no pen).
+    struct FillChoice {
+        FillStyle style = FillStyle::NoFill;
+        const QBrush* brush = nullptr;
+        QPenPtr pen;
+        QBrushPtr kept;
+    };
+    static FillChoice fillChoice(const QSharedPointer<JubRenderAssets>& renderAssets,
+                                 const JubFeature* feature);
 
 private:
     void strokeChains(QPainter& painter, const QPenPtr& pen, bool withOffsets) const;

@@ -3,6 +3,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -69,6 +70,34 @@ bool outside(const JubVectorObject& o, bool lineOrArea, const QRectF& shown) {
 void checkTarget(const JubTileId& tile, const JubTileId& target) {
     if (!tile.isChild(target)) throw JubException("Target tile is not a child of this tile!");
 }
+
+// Rectangles filled one after another with the painter's brush and no pen, handed to Qt's raster
+// engine in one call: it fills them one by one in their order, each as it fills a polygon that
+// is that rectangle alone, and a detailed tile's thousands of small squares each spent more on
+// their way through the painter and the engine than on their pixels. Whatever else draws, or
+// changes what the rectangles are drawn with, draws them first.
+class RectangleRun {
+public:
+    explicit RectangleRun(QPainter& painter) : m_painter(painter) {}
+    RectangleRun(const RectangleRun&) = delete;
+    RectangleRun& operator=(const RectangleRun&) = delete;
+    ~RectangleRun() { draw(); }
+    bool empty() const { return m_count == 0; }
+    void add(const QRectF& rect) {
+        m_rects[m_count++] = rect;
+        if (m_count == m_rects.size()) draw();
+    }
+    void draw() {
+        if (m_count == 0) return;
+        m_painter.drawRects(m_rects.data(), (int)m_count);
+        m_count = 0;
+    }
+
+private:
+    QPainter& m_painter;
+    std::array<QRectF, 128> m_rects;
+    size_t m_count = 0;
+};
 
 }  // namespace
 
@@ -253,7 +282,10 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
     const JubFilePtr file = m_jubFile.toStrongRef();
     const bool renderEnc = settings && settings->renderENC();
     const bool renderLakes = settings && settings->renderXQvector();
-    const QRectF shown = shownArea(painter);
+    // Each encoding scales a tile's vertices into its square: when the square is shown whole, no
+    // object's box lies beside what is shown, and the boxes need not be measured.
+    QRectF shown = shownArea(painter);
+    if (shown.contains(QRectF(0, 0, kTileUnits, kTileUnits))) shown = QRectF();
 
     std::set<Int32> skippedFeatureIds;
     // Objects their switch leaves out or their feature drew stay out of the finishing passes too.
@@ -285,13 +317,21 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
         byte type = 0;
         bool shown = false, visible = false, inCategories = false;
     } asked;
-    // The areas of one feature drawn one after the other with nothing drawn between keep the
-    // painter's brush and pen the first one's drawing set: the others only fill. A hook watching
-    // the drawing sees every Render.
+    // An area of a feature with a fill and no lines is drawn as Render's pass 0 draws it, with
+    // nothing left for a later pass: its fill style set, then the fill. The areas of one feature
+    // drawn one after the other keep the brush and pen the first one set. A hook watching the
+    // drawing sees every Render.
     const bool fillRuns = !JubGeometryRenderHooked();
     const JubFeature* filling = nullptr;
-    bool fillKnown = false, fills = false;
+    bool fills = false, penless = false;
+    // What the painter's device and transform tell fills, known until something else draws.
     std::optional<JubAreaGeometry::FillPlace> place;
+    RectangleRun rectangles(painter);
+    // Before anything but a fill of the run draws.
+    const auto drawnElse = [&] {
+        rectangles.draw();
+        place.reset();
+    };
 
     for (auto o = begin; o != end; ++o) {
         const JubFeaturePtr& feature = o->feature();
@@ -324,17 +364,20 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
             continue;
         }
         // A feature that leaves its objects to the tile is not asked to draw them.
-        if (!asked.feature &&
-            feature->Render(painter, scaleFactor, m_renderAssets, *o, m_tileRenderAssets, context)) {
-            leftOut[(size_t)(o - begin)] = 1;
-            renderContourLabels(painter, o->featureId(), targetTileLevel);
-            filling = nullptr;
-            continue;
+        if (!asked.feature) {
+            drawnElse();
+            if (feature->Render(painter, scaleFactor, m_renderAssets, *o, m_tileRenderAssets, context)) {
+                leftOut[(size_t)(o - begin)] = 1;
+                renderContourLabels(painter, o->featureId(), targetTileLevel);
+                filling = nullptr;
+                continue;
+            }
         }
 
         const Int32 lineDefinition = feature->lineDefinitionIndex();
         if (lineDefinition != lastLineDefinitionIndex) {
             if (featureBegin == end) allRendered = true;
+            drawnElse();
             finish(featureBegin == end ? o : featureBegin, o);
             lastLineDefinitionIndex = lineDefinition;
             featureBegin = o;
@@ -342,25 +385,42 @@ void JubVectorTile::RenderObjectRange(QPainter& painter, std::vector<JubVectorOb
         }
         if (!lineOrArea) continue;
         const JubGeometryInterface* geometry = o->geometry();
-        if (filling == f && geometry->isArea()) {
-            // Render's pass 0 for an area of a feature without lines: the fill, and nothing left
-            // for a later pass.
-            if (!fillKnown) {
-                fills = JubAreaGeometry::setFillStyle(painter, m_renderAssets, f) ==
-                        JubAreaGeometry::FillStyle::Fill;
-                fillKnown = true;
-                place.emplace(painter);
-            }
-            if (fills) static_cast<const JubAreaGeometry*>(geometry)->fill(painter, *place);
-            continue;
-        }
-        if (!geometry->Render(painter, scaleFactor, m_renderAssets, feature, m_tileRenderAssets, context, 0))
-            allRendered = false;
         const bool fillsOnly = fillRuns && asked.feature == f && geometry->isArea() && m_renderAssets &&
                                f->areaDefinitionIndex() >= 0 && lineDefinition < 0;
-        filling = fillsOnly ? f : nullptr;
-        fillKnown = false;
+        if (!fillsOnly) {
+            drawnElse();
+            if (!geometry->Render(painter, scaleFactor, m_renderAssets, feature, m_tileRenderAssets, context,
+                                  0))
+                allRendered = false;
+            filling = nullptr;
+            continue;
+        }
+        if (filling != f) {
+            const JubAreaGeometry::FillChoice choice = JubAreaGeometry::fillChoice(m_renderAssets, f);
+            filling = f;
+            fills = choice.style == JubAreaGeometry::FillStyle::Fill;
+            if (!fills) continue;
+            static const QPen noPen(Qt::NoPen);
+            const QPen& pen = choice.pen ? *choice.pen : noPen;
+            // The run's rectangles are drawn with the brush and pen they were added under.
+            if (!rectangles.empty() && (pen.style() != Qt::NoPen || !(*choice.brush == painter.brush())))
+                rectangles.draw();
+            painter.setBrush(*choice.brush);
+            painter.setPen(pen);
+            penless = pen.style() == Qt::NoPen;
+        }
+        if (!fills) continue;
+        if (!place) place.emplace(painter);
+        const auto* area = static_cast<const JubAreaGeometry*>(geometry);
+        QRectF rectangle;
+        if (penless && place->raster && area->rectangleToFill(*place, rectangle)) {
+            rectangles.add(rectangle);
+            continue;
+        }
+        rectangles.draw();
+        area->fill(painter, *place);
     }
+    drawnElse();
     if (featureBegin != end && !allRendered) finish(featureBegin, end);
     // Over the tile's last objects: the safety contour stands above every area.
     if (end == m_objects.cend() && m_useEnc) renderSafetyContour(painter, scaleFactor);
