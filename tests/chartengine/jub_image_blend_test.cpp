@@ -142,6 +142,39 @@ TEST(JubBlendImage, AMovedImageLandsWhereTheMovedPainterPutsIt) {
     }
 }
 
+// An image's pixels kept with it by a first blend give the picture of the plain moved blend on every
+// later one: premultiplied and not, a label's partly covered pixels and
+// an icon's clear and opaque ones, spans of every width the blend takes apart, a first place off
+// the frame (where nothing is kept yet) and places cut by the frame's edges.
+TEST(JubBlendImage, PixelsKeptWithAnImageBlendAsTheImageDoes) {
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32})
+        for (const int width : {5, 12, 37})
+            for (const bool partial : {true, false}) {
+                const QImage image = sprite(format, width, 9, 3, partial);
+                JubBlendPixelsPtr kept;
+                const struct {
+                    double x, y;
+                } places[] = {{60, 0}, {2.5, 3}, {-4, 1.5}, {30.25, 25}, {0, -6}, {2.5, 3}};
+                for (const auto& at : places) {
+                    const QImage start = noise(41, 30);
+                    QImage plain = start, ours = start;
+                    {
+                        QPainter p(&plain);
+                        EXPECT_TRUE(JubBlendImageMoved(p, QPointF(at.x, at.y), QPointF(0.5, -0.25), image));
+                    }
+                    {
+                        QPainter p(&ours);
+                        EXPECT_TRUE(
+                            JubBlendImageMoved(p, QPointF(at.x, at.y), QPointF(0.5, -0.25), image, kept));
+                    }
+                    EXPECT_EQ(differing(plain, ours), 0)
+                        << "format " << format << " width " << width << " at " << at.x << "," << at.y
+                        << (partial ? "" : " clear or opaque");
+                }
+                EXPECT_TRUE(kept);
+            }
+}
+
 // Every coverage from clear to opaque over every kind of frame pixel, sixteen or eight pixels at a
 // time (where the processor can) and one by one, as Qt blends them.
 TEST(JubBlendImage, EveryCoverageBlendsAsQtBlendsIt) {

@@ -707,6 +707,46 @@ TEST(RenderItemDrawing, AKeptLabelDrawnMovedLandsWhereTheMovedPainterPutsIt) {
     }
 }
 
+// Every pass sets its painter's font anew: a kept label is found again by a font equal to the one
+// it was found by, drawn as before, and a font of another size, looked up for the same text right
+// after, finds nothing and draws nothing.
+TEST(RenderItemDrawing, AKeptLabelIsFoundByAnEqualFontNotByAnother) {
+    chart_test::guiApp();
+    const QPen black(Qt::black), white(Qt::white);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(12);
+    const QString text = "Pier 4";
+    const QPointF baseline(-3, 4);
+    {
+        QImage scratch(8, 8, QImage::Format_RGB16);
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        ASSERT_TRUE(JubTextUtils::drawOutlinedTextImage(painter, baseline, text, black, &white));
+    }
+    QImage frames[2];
+    for (QImage& frame : frames) {
+        frame = QImage(60, 40, QImage::Format_RGB16);
+        frame.fill(QColor(90, 160, 220));
+        QPainter painter(&frame);
+        painter.setFont(font);
+        const QFont set = painter.font();
+        ASSERT_TRUE(
+            JubTextUtils::drawKeptTextImageMoved(painter, set, {20, 20}, baseline, text, black, &white));
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    QImage frame(60, 40, QImage::Format_RGB16);
+    frame.fill(QColor(90, 160, 220));
+    const QImage before = frame;
+    QFont larger = font;
+    larger.setPixelSize(14);
+    QPainter painter(&frame);
+    painter.setFont(larger);
+    EXPECT_FALSE(JubTextUtils::drawKeptTextImageMoved(painter, painter.font(), {20, 20}, baseline, text,
+                                                      black, &white));
+    painter.end();
+    EXPECT_EQ(frame, before);
+}
+
 // A label looked up again after the kept images changed is found as they are now: another pen's
 // image is its own, and once the kept images are dropped (more labels than they hold) the label is
 // refused, not drawn from an image that has gone; kept again, it draws as before.

@@ -138,36 +138,55 @@ bool JubFrame::RectangleOverlapChecker::Check(const QString& text, QRectF occupi
     return meetsNoneTaken(occupies);
 }
 
+// A rectangle's edges and grid cells, found once for its check and its adding.
+struct JubFrame::RectangleOverlapChecker::Placed {
+    bool null = false, onGrid = false;
+    Edges edges;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    explicit Placed(const QRectF& r) : edges(edgesOf(r, null)) {
+        onGrid = !null && cellsOf(r, x0, y0, x1, y1);
+    }
+};
+
 bool JubFrame::RectangleOverlapChecker::meetsNoneTaken(const QRectF& occupies) const {
-    bool null;
-    const Edges edges = edgesOf(occupies, null);
-    if (null) return true;
+    return meetsNoneTaken(occupies, Placed(occupies));
+}
+
+bool JubFrame::RectangleOverlapChecker::meetsNoneTaken(const QRectF& occupies, const Placed& placed) const {
+    if (placed.null) return true;
+    const Edges& edges = placed.edges;
     // Rectangles off the grid are kept apart: every check looks at them.
     for (int i : std::as_const(m_offGrid))
         if (meet(m_edges[(size_t)i], edges)) return false;
-    int x0, y0, x1, y1;
-    if (!cellsOf(occupies, x0, y0, x1, y1)) return isFree(m_occupied, occupies);
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
+    if (!placed.onGrid) return isFree(m_occupied, occupies);
+    for (int y = placed.y0; y <= placed.y1; y++)
+        for (int x = placed.x0; x <= placed.x1; x++)
             if (cellMeets(x, y, edges)) return false;
     return true;
 }
 
 bool JubFrame::RectangleOverlapChecker::CheckAndAdd(const QString& text, QRectF occupies) {
-    const bool ok = Check(text, occupies);
-    if (ok) Add(text, occupies);
-    return ok;
+    if (m_onePerFrame && m_frameStrings.contains(text)) return false;
+    if (m_onePerTile && m_tileStrings.contains(text)) return false;
+    const Placed placed(occupies);
+    if (!meetsNoneTaken(occupies, placed)) return false;
+    add(text, occupies, placed);
+    return true;
 }
 
 void JubFrame::RectangleOverlapChecker::Add(const QString& text, QRectF occupies) {
+    add(text, occupies, Placed(occupies));
+}
+
+void JubFrame::RectangleOverlapChecker::add(const QString& text, const QRectF& occupies,
+                                            const Placed& placed) {
     const int index = (int)m_occupied.size();
     m_occupied.append(occupies);
-    bool null;
-    m_edges.push_back(edgesOf(occupies, null));
-    int x0, y0, x1, y1;
-    if (null) {
+    m_edges.push_back(placed.edges);
+    const int x0 = placed.x0, y0 = placed.y0, x1 = placed.x1, y1 = placed.y1;
+    if (placed.null) {
         // Meets nothing: listed in no cell.
-    } else if (!cellsOf(occupies, x0, y0, x1, y1)) {
+    } else if (!placed.onGrid) {
         m_offGrid.append(index);
     } else {
         for (int y = y0; y <= y1; y++)

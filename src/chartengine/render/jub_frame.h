@@ -319,6 +319,9 @@ public:
         bool cellMeets(int x, int y, const Edges& edges) const;
         // Whether the rectangle meets none taken.
         bool meetsNoneTaken(const QRectF& occupies) const;
+        struct Placed;
+        bool meetsNoneTaken(const QRectF& occupies, const Placed& placed) const;
+        void add(const QString& text, const QRectF& occupies, const Placed& placed);
     };
 
     // Axis-aligned rectangles that must also lie wholly inside the bounding box; texts repeat.

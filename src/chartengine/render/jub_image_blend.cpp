@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -69,9 +70,12 @@ struct Runs {
     };
     QVector<Span> spans;
     QVector<quint32> spanPixels;
-    // The same pixels of a premultiplied image for blends in 16-bit lanes: each one's 5-6-5 word
-    // and the weight 255 - alpha the frame keeps, 0xFFFF for a clear pixel (which keeps the frame).
-    QVector<quint16> spanWords, spanKeeps;
+    // The same spans of a premultiplied image for blends in 16-bit lanes, in one stream in row
+    // order: each span's y, x and n and a word unused, its pixels' 5-6-5 words, then the weights
+    // 255 - alpha the frame keeps (0xFFFF for a clear pixel, which keeps the frame). A label drawn
+    // again on a later frame comes from memory in one sweep rather than from three arrays. Empty
+    // for an image too large for a word to place.
+    QVector<quint16> stream;
     // An image whose pixels are all clear or opaque (most icons) needs no arithmetic: each row's
     // 5-6-5 words and a mask of the opaque ones, across the whole width, so that eight at a time
     // can be laid over the frame wherever they start. Rows from their first pixel not clear to
@@ -98,6 +102,7 @@ Runs makeRuns(const QImage& source) {
                 break;
             }
     }
+    const bool streams = image.width() <= 0xFFFF && image.height() <= 0xFFFF;
     if (r.binary) {
         r.width = image.width();
         r.binaryWords.resize((qsizetype)image.width() * image.height());
@@ -139,16 +144,28 @@ Runs makeRuns(const QImage& source) {
             continue;
         }
         r.spans.push_back({y, first, last - first + 1, (int)r.spanPixels.size()});
+        for (int k = first; k <= last; k++) r.spanPixels.push_back(row[k]);
+        if (r.wide || !streams) continue;
+        r.stream.append({(quint16)y, (quint16)first, (quint16)(last - first + 1), 0});
+        for (int k = first; k <= last; k++) r.stream.push_back(to565(row[k]));
         for (int k = first; k <= last; k++) {
-            r.spanPixels.push_back(row[k]);
-            if (r.wide) continue;
             const quint32 a = row[k] >> 24;
-            r.spanWords.push_back(to565(row[k]));
-            r.spanKeeps.push_back(a == 0 ? 0xFFFF : (quint16)(255 - a));
+            r.stream.push_back(a == 0 ? 0xFFFF : (quint16)(255 - a));
         }
     }
     return r;
 }
+
+}  // namespace
+
+// An image's runs with what the blend reads of the image itself.
+struct JubBlendPixels {
+    Runs runs;
+    int width = 0, height = 0;
+    QImage::Format format = QImage::Format_Invalid;
+};
+
+namespace {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define JUB_BLEND_AVX512 1
@@ -478,25 +495,35 @@ JUB_AVX2 inline void blendWindows(quint16* line, const quint16* words, const qui
 // span shows fewer, the last few of a span shorter than eight one by one.
 JUB_AVX2 void blendSpans16(const Runs& runs, uchar* bits, qsizetype stride, int x0, int y0, int left, int top,
                            int right, int bottom) {
-    for (const Runs::Span& span : runs.spans) {
-        if (span.y < top) continue;
-        if (span.y >= bottom) break;
-        const int from = std::max(span.x, left), to = std::min(span.x + span.n, right);
+    const quint16* next = runs.stream.constData();
+    const quint16* const end = next + runs.stream.size();
+    while (next < end) {
+        const int y = next[0], x = next[1], width = next[2];
+        const quint16* words = next + 4;
+        const quint16* keeps = words + width;
+        next = keeps + width;
+        if (y < top) continue;
+        if (y >= bottom) break;
+        const int from = std::max(x, left), to = std::min(x + width, right);
         if (from >= to) continue;
-        quint16* line = reinterpret_cast<quint16*>(bits + (y0 + span.y) * stride) + x0 + from;
-        const qsizetype at = span.at + (from - span.x);
-        const quint16* words = runs.spanWords.constData() + at;
-        const quint16* keeps = runs.spanKeeps.constData() + at;
-        const quint32* src = runs.spanPixels.constData() + at;
+        quint16* line = reinterpret_cast<quint16*>(bits + (y0 + y) * stride) + x0 + from;
+        words += from - x;
+        keeps += from - x;
         const int n = to - from;
         if (n >= 16) {
             blendWindows<__m256i>(line, words, keeps, 0, n);
         } else if (n >= 8) {
             blendWindows<__m128i>(line, words, keeps, 0, n);
         } else {
+            // over565 reads of its source only the weight and the 5-6-5 fields.
             for (int k = 0; k < n; k++)
-                if ((src[k] >> 24) != 0)
-                    line[k] = (src[k] >> 24) == 255 ? to565(src[k]) : over565(src[k], line[k]);
+                if (keeps[k] != 0xFFFF)
+                    line[k] =
+                        keeps[k] == 0
+                            ? words[k]
+                            : over565((quint32)(255 - keeps[k]) << 24 | (quint32)(words[k] & 0xF800) << 8 |
+                                          (quint32)(words[k] & 0x07E0) << 5 | (quint32)(words[k] & 0x1F) << 3,
+                                      line[k]);
         }
     }
 }
@@ -566,24 +593,25 @@ bool haveAvx2() {
 
 // Runs of the images drawn lately, by their cache keys (which change with every change of pixels).
 // The last few found are looked at first: a frame's icons are a handful of images drawn
-// thousands of times over. They point into the hash, so adding to it forgets them.
-const Runs& runsOf(const QImage& image) {
+// thousands of times over. They point at what the hash holds, so emptying it forgets them.
+const JubBlendPixelsPtr& pixelsOf(const QImage& image) {
     struct Recent {
         qint64 key = 0;
-        const Runs* runs = nullptr;
+        const JubBlendPixelsPtr* pixels = nullptr;
     };
-    thread_local QHash<qint64, Runs> kept;
+    thread_local QHash<qint64, JubBlendPixelsPtr> kept;
     thread_local std::array<Recent, 4> recent;
     thread_local unsigned next = 0;
     const qint64 key = image.cacheKey();
     for (const Recent& r : recent)
-        if (r.runs && r.key == key) return *r.runs;
+        if (r.pixels && r.key == key) return *r.pixels;
     auto it = kept.constFind(key);
     if (it == kept.constEnd()) {
         recent.fill(Recent());
         // Some thousand labels and icons, then the cache starts again.
         if (kept.size() >= 4096) kept.clear();
-        it = kept.insert(key, makeRuns(image));
+        it = kept.insert(key, std::make_shared<const JubBlendPixels>(JubBlendPixels{
+                                  makeRuns(image), image.width(), image.height(), image.format()}));
     }
     recent[next++ % recent.size()] = {key, &*it};
     return *it;
@@ -595,9 +623,12 @@ namespace {
 
 // JubBlendImage with the device transform's shift given: moved, the painter's own must be the
 // identity.
+// With kept, the image's pixels are taken from there (found and kept there when it holds none).
 bool blendImage(QPainter& painter, const QPointF& topLeft, const QImage& image, bool moved,
-                const QPointF& shift) {
-    if ((image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32) ||
+                const QPointF& shift, JubBlendPixelsPtr* kept = nullptr) {
+    const JubBlendPixels* ready = kept ? kept->get() : nullptr;
+    const QImage::Format format = ready ? ready->format : image.format();
+    if ((format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_ARGB32) ||
         !painter.isActive())
         return false;
     QPaintDevice* device = painter.device();
@@ -615,15 +646,15 @@ bool blendImage(QPainter& painter, const QPointF& topLeft, const QImage& image, 
     if (!(std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9)) return true;
     // Qt leaves out a premultiplied image placed beyond the last pixel's left or top edge, even
     // where rounding would show its first column or row.
-    if (image.format() == QImage::Format_ARGB32_Premultiplied &&
-        (fx > frame.width() - 1 || fy > frame.height() - 1))
+    if (format == QImage::Format_ARGB32_Premultiplied && (fx > frame.width() - 1 || fy > frame.height() - 1))
         return true;
     const int x0 = qRound(fx), y0 = qRound(fy);
     const int left = std::max(0, -x0), top = std::max(0, -y0);
-    const int right = std::min(image.width(), frame.width() - x0);
-    const int bottom = std::min(image.height(), frame.height() - y0);
+    const int right = std::min(ready ? ready->width : image.width(), frame.width() - x0);
+    const int bottom = std::min(ready ? ready->height : image.height(), frame.height() - y0);
     if (left >= right || top >= bottom) return true;
-    const Runs& runs = runsOf(image);
+    if (kept && !ready) *kept = pixelsOf(image);
+    const Runs& runs = (kept ? **kept : *pixelsOf(image)).runs;
     // The painter draws straight into the same pixels: no copy of the frame is made here.
     uchar* const bits = const_cast<uchar*>(frame.constBits());
     const qsizetype stride = frame.bytesPerLine();
@@ -638,7 +669,7 @@ bool blendImage(QPainter& painter, const QPointF& topLeft, const QImage& image, 
         blendSpans(runs, bits, stride, x0, y0, left, top, right, bottom);
         return true;
     } else if (haveAvx2()) {
-        if (runs.wide)
+        if (runs.wide || runs.stream.isEmpty())
             blendSpans8(runs, bits, stride, x0, y0, left, top, right, bottom);
         else
             blendSpans16(runs, bits, stride, x0, y0, left, top, right, bottom);
@@ -671,9 +702,19 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
     return blendImage(painter, topLeft, image, false, QPointF());
 }
 
+bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& image,
+                   JubBlendPixelsPtr& pixels) {
+    return blendImage(painter, topLeft, image, false, QPointF(), &pixels);
+}
+
 bool JubBlendImageMoved(QPainter& painter, const QPointF& topLeft, const QPointF& shift,
                         const QImage& image) {
     return blendImage(painter, topLeft, image, true, shift);
+}
+
+bool JubBlendImageMoved(QPainter& painter, const QPointF& topLeft, const QPointF& shift, const QImage& image,
+                        JubBlendPixelsPtr& pixels) {
+    return blendImage(painter, topLeft, image, true, shift, &pixels);
 }
 
 void JubDrawImage(QPainter& painter, const QPointF& topLeft, const QImage& image) {

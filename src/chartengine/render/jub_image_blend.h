@@ -2,6 +2,7 @@
 // Small images (labels, icons) blended straight into a 16-bit frame.
 
 #include <QtCore/QPointF>
+#include <memory>
 
 class QImage;
 class QPainter;
@@ -18,6 +19,15 @@ bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& imag
 // identity, without moving it (the same sums, so the same pixels); false, drawing nothing, on a
 // painter with any other device transform or one the blend cannot stand in for.
 bool JubBlendImageMoved(QPainter& painter, const QPointF& topLeft, const QPointF& shift, const QImage& image);
+// An image's pixels as the blend lays them, for an image drawn again and again (a label's): kept
+// with it, the blend neither finds them by the image's key nor reads the image.
+struct JubBlendPixels;
+using JubBlendPixelsPtr = std::shared_ptr<const JubBlendPixels>;
+// JubBlendImage and JubBlendImageMoved with image's pixels from pixels, found and kept there when it holds
+// none; the pixels kept must be those of this image.
+bool JubBlendImage(QPainter& painter, const QPointF& topLeft, const QImage& image, JubBlendPixelsPtr& pixels);
+bool JubBlendImageMoved(QPainter& painter, const QPointF& topLeft, const QPointF& shift, const QImage& image,
+                        JubBlendPixelsPtr& pixels);
 
 // painter.drawImage(topLeft, image) by the fast path where it can take it.
 void JubDrawImage(QPainter& painter, const QPointF& topLeft, const QImage& image);

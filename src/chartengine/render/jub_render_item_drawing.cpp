@@ -38,6 +38,8 @@ struct IconLook {
     int index = -1;
     JubQImagePtr image;
     TextureInfoStruct cell;
+    // The image's pixels as blended, found by its first blend in the pass.
+    JubBlendPixelsPtr pixels;
 };
 thread_local quint64 s_pass = 0;
 thread_local quint64 s_passes = 0;
@@ -303,10 +305,12 @@ const StyleLook* styleOf(const QSharedPointer<JubRenderAssets>& assets,
 // false when the chart has gone. Within a pass from the thread's table, the chart found alive
 // without a strong reference to it: taking one for every item drawn was two atomic operations
 // each, and the table's own image is what is drawn.
-// The image is the table's, held for the pass (no counted copy for each item), or else held by holder.
+// The image is the table's, held for the pass (no counted copy for each item), or else held by holder;
+// within a pass, found is the table's look.
 bool iconOf(const QWeakPointer<JubFile>& chart, const QUuid& uuid, int index, JubQImagePtr& holder,
-            const QImage*& image, TextureInfoStruct& cell) {
+            const QImage*& image, TextureInfoStruct& cell, IconLook*& found) {
     IconLook* look = s_pass ? &s_icons[(size_t)(index ^ qHash(uuid)) % s_icons.size()] : nullptr;
+    found = look;
     if (look && look->pass == s_pass && look->file == chart && look->index == index && look->uuid == uuid &&
         !chart.isNull()) {
         image = look->image.data();
@@ -319,7 +323,7 @@ bool iconOf(const QWeakPointer<JubFile>& chart, const QUuid& uuid, int index, Ju
     holder = icons->GetIconImage(file->GetFileSource(), uuid, index);
     image = holder.data();
     cell = icons->GetIcon(file->GetFileSource(), uuid, index);
-    if (look) *look = IconLook{s_pass, chart, uuid, index, holder, cell};
+    if (look) *look = IconLook{s_pass, chart, uuid, index, holder, cell, {}};
     return true;
 }
 
@@ -374,8 +378,16 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
             drawIcon = cell.Width != 0 || cell.Height != 0;
         }
     }
-    if (m_hasIcon && iconOf(m_jubFile, m_textureMapUuid, m_iconIndex, iconHolder, iconImage, cell))
+    IconLook* iconLook = nullptr;
+    if (m_hasIcon && iconOf(m_jubFile, m_textureMapUuid, m_iconIndex, iconHolder, iconImage, cell, iconLook))
         drawIcon = (cell.Width != 0 || cell.Height != 0) && iconImage;
+    // The icon's pixels as blended: the pass's look keeps them while it holds this icon, so that a
+    // frame's few dozen icons are not each found again by their image's key.
+    JubBlendPixelsPtr ownIconPixels;
+    const auto iconPixels = [&]() -> JubBlendPixelsPtr& {
+        return iconLook && iconImage && iconLook->image.data() == iconImage ? iconLook->pixels
+                                                                            : ownIconPixels;
+    };
     const bool drawImage = m_renderImageInfo && m_renderImageInfo->hasImage();
 
     // Text style; a missing or unknown style passes the level test and is not angled. The pens
@@ -558,13 +570,13 @@ bool JubRenderItem::Render(QPainter& painter, const QTransform& coordinateTransf
 
         if (cullable && !paintedBox(pt, r, iconHere, cell, textHere).intersects(shown)) continue;
         if (placedAsIs && iconHere && !textHere && !drawDepth && r == 0 &&
-            JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY), *iconImage))
+            JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY), *iconImage, iconPixels()))
             continue;
         bool iconDone = false;
         if (labelAsIs && textHere && !drawDepth && r == 0)
             if (const QFont* set = fontAsSet(painter, *font)) {
-                iconDone =
-                    iconHere && JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY), *iconImage);
+                iconDone = iconHere && JubBlendImage(painter, pt + QPointF(cell.DeltaX, cell.DeltaY),
+                                                     *iconImage, iconPixels());
                 if ((iconDone || !iconHere) &&
                     JubTextUtils::drawKeptTextImageMoved(painter, *set, pt,
                                                          QPointF(-m_textPixelOffset.x, -m_textPixelOffset.y),

@@ -299,13 +299,13 @@ bool blendLabelImage(QPainter& painter, const QTransform& t, const LabelImage& l
 // blendLabelImage as on the painter moved by shift (t, its device transform then) from the identity,
 // without moving it; false when the blend cannot stand in for the painter's drawing.
 bool blendLabelImageMoved(QPainter& painter, const QTransform& t, QPointF shift, const LabelImage& label,
-                          QPointF anchor) {
+                          QPointF anchor, JubBlendPixelsPtr& pixels) {
     if (label.kind != LabelImage::Image) return label.kind == LabelImage::Blank;
     const QPointF at = t.map(anchor + label.baseline);
     if (!(std::fabs(at.x()) < 1e9 && std::fabs(at.y()) < 1e9)) return true;
     const QPointF pixel(std::floor(at.x() + 0.5) + label.corner.x(),
                         std::floor(at.y() + 0.5) + label.corner.y());
-    return JubBlendImageMoved(painter, pixel - QPointF(t.dx(), t.dy()), shift, label.image);
+    return JubBlendImageMoved(painter, pixel - QPointF(t.dx(), t.dy()), shift, label.image, pixels);
 }
 
 // The label from its image when the painter only moves what it draws and blends it plainly; false
@@ -334,7 +334,9 @@ LabelImageKey labelKey(const QFont& font, const QPaintDevice* device, const QStr
 
 // The kept images found lately, by the text drawn and the very font (a copy of it): a frame
 // draws the same labels from the same texts frame after frame, and the hash's key compares
-// whole fonts. Each look holds its font and text, so that neither's data is another's later.
+// whole fonts. Each look holds its font and text, so that neither's data is another's later, and
+// a copy of the image found with the pixels its blend lays: a label drawn again on a frame whose
+// caches hold nothing of it is read from one place rather than found in three.
 struct KeptLook {
     quint64 epoch = 0;  // the cache's when found; 0 for none
     QFont font;
@@ -343,7 +345,8 @@ struct KeptLook {
     QRectF rect;
     QRgb foreground = 0, outline = 0;
     bool outlined = false;
-    const LabelImage* image = nullptr;
+    LabelImage label;
+    JubBlendPixelsPtr pixels;
 };
 
 // Bit for bit: QRectF's own comparison is fuzzy, and the hash takes the exact values.
@@ -351,10 +354,10 @@ bool sameRect(const QRectF& a, const QRectF& b) {
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
 }
 
-// The kept image of a label, or null.
-const LabelImage* keptImage(const QFont& font, const QPaintDevice* device, const QString& text, int flags,
-                            QRectF rect, const QPen& foregroundPen, const QPen* outlinePen) {
-    thread_local std::array<KeptLook, 256> looks;
+// The look of a label's kept image, or null.
+KeptLook* keptImage(const QFont& font, const QPaintDevice* device, const QString& text, int flags,
+                    QRectF rect, const QPen& foregroundPen, const QPen* outlinePen) {
+    thread_local std::array<KeptLook, 1024> looks;
     const LabelImageCache& cache = labelImageCache();
     const int dpiX = device ? device->logicalDpiX() : -1, dpiY = device ? device->logicalDpiY() : -1;
     const int deviceType = device ? device->devType() : 0;
@@ -362,18 +365,25 @@ const LabelImage* keptImage(const QFont& font, const QPaintDevice* device, const
                outline = outlinePen ? outlinePen->color().rgba() : 0u;
     KeptLook& look =
         looks[(size_t)(((quintptr)text.constData() >> 4) ^ (quintptr)text.size()) % looks.size()];
-    if (look.epoch == cache.epoch && look.font.isCopyOf(font) && look.dpiX == dpiX && look.dpiY == dpiY &&
+    if (look.epoch == cache.epoch && look.dpiX == dpiX && look.dpiY == dpiY &&
         look.deviceType == deviceType && look.flags == flags && sameRect(look.rect, rect) &&
         look.foreground == foreground && look.outline == outline &&
-        look.outlined == (outlinePen != nullptr) && look.text == text)
-        return look.image;
+        look.outlined == (outlinePen != nullptr) && look.text == text) {
+        if (look.font.isCopyOf(font)) return &look;
+        // A painter's font is made anew by every pass that sets it: an equal one finds the same
+        // image in the hash, whose key compares fonts so.
+        if (look.font == font) {
+            look.font = font;
+            return &look;
+        }
+    }
     const auto it =
         cache.images.constFind(labelKey(font, device, text, flags, rect, foregroundPen, outlinePen));
     if (it == cache.images.constEnd()) return nullptr;
     look =
         KeptLook{cache.epoch,           font, text, dpiX, dpiY, deviceType, flags, rect, foreground, outline,
-                 outlinePen != nullptr, &*it};
-    return look.image;
+                 outlinePen != nullptr, *it,  {}};
+    return &look;
 }
 
 // drawLabelImage for a label whose image is kept already; false, drawing nothing, when none is.
@@ -381,8 +391,8 @@ bool drawKeptLabelImage(QPainter& painter, const QFont& font, const QString& tex
                         const QPen& foregroundPen, const QPen* outlinePen, QPointF anchor) {
     const QTransform t = painter.deviceTransform();
     if (!takesLabelImage(painter, t)) return false;
-    const LabelImage* label = keptImage(font, painter.device(), text, flags, rect, foregroundPen, outlinePen);
-    return label && blendLabelImage(painter, t, *label, anchor);
+    const KeptLook* look = keptImage(font, painter.device(), text, flags, rect, foregroundPen, outlinePen);
+    return look && blendLabelImage(painter, t, look->label, anchor);
 }
 
 bool singleLine(const QString& text) {
@@ -484,9 +494,8 @@ bool JubTextUtils::drawKeptTextImageMoved(QPainter& painter, const QFont& font, 
     // The device transform painter.translate(shift) would make.
     const QTransform t = QTransform::fromTranslate(shift.x(), shift.y());
     if (!takesLabelImage(painter, t)) return false;
-    const LabelImage* label =
-        keptImage(font, painter.device(), text, -1, QRectF(), foregroundPen, outlinePen);
-    return label && blendLabelImageMoved(painter, t, shift, *label, p);
+    KeptLook* look = keptImage(font, painter.device(), text, -1, QRectF(), foregroundPen, outlinePen);
+    return look && blendLabelImageMoved(painter, t, shift, look->label, p, look->pixels);
 }
 
 bool JubTextUtils::drawKeptTextImage(QPainter& painter, const QFont& font, QRectF rect, int flags,
