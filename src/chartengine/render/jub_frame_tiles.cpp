@@ -131,7 +131,10 @@ namespace {
 // The bounding box of what the convex polygon (a turned frame on its canvas) has within rect;
 // empty when nothing.
 QRectF convexWithin(const QPolygonF& convex, const QRectF& rect) {
-    std::vector<QPointF> in(convex.begin(), convex.end()), out;
+    // Each cut adds at most a point to a convex polygon.
+    std::vector<QPointF> in, out;
+    in.reserve((size_t)convex.size() + 4), out.reserve((size_t)convex.size() + 4);
+    in.assign(convex.begin(), convex.end());
     // The polygon cut by one side of the rectangle: the points whose x (or y) lies at or beyond
     // bound (or at or before it), and where its edges cross the side.
     const auto cut = [&](bool x, double bound, bool beyond) {
@@ -579,21 +582,30 @@ struct RowCopy {
 class RowBands {
 public:
     explicit RowBands(const std::vector<CanvasCopy>& copies) : m_copies(copies) {
+        m_edges.reserve(2 * copies.size());
         for (const CanvasCopy& c : copies)
             if (c.top < c.bottom) m_edges.push_back(c.top), m_edges.push_back(c.bottom);
         std::sort(m_edges.begin(), m_edges.end());
         m_edges.erase(std::unique(m_edges.begin(), m_edges.end()), m_edges.end());
         const size_t bands = m_edges.empty() ? 0 : m_edges.size() - 1;
-        m_lists.resize(bands);
+        m_starts.reserve(bands + 1);
+        m_starts.push_back(0);
+        m_items.reserve(4 * bands);
         m_plain.assign(bands, 1);
         for (size_t b = 0; b < bands; b++) {
-            std::vector<int>& list = m_lists[b];
+            const size_t first = m_items.size();
             for (size_t i = 0; i < copies.size(); i++)
-                if (copies[i].top <= m_edges[b] && copies[i].bottom > m_edges[b]) list.push_back((int)i);
-            std::stable_sort(list.begin(), list.end(),
-                             [&](int a, int c) { return copies[a].left < copies[c].left; });
+                if (copies[i].top <= m_edges[b] && copies[i].bottom > m_edges[b]) {
+                    // In order of left edges, those equal in the order drawn: a few a band.
+                    size_t at = m_items.size();
+                    m_items.push_back((int)i);
+                    for (; at > first && copies[m_items[at - 1]].left > copies[i].left; at--)
+                        m_items[at] = m_items[at - 1];
+                    m_items[at] = (int)i;
+                }
+            m_starts.push_back(m_items.size());
             Int64 reach = std::numeric_limits<Int64>::min();
-            for (const int i : list) {
+            for (const int i : list((int)b)) {
                 const CanvasCopy& c = copies[i];
                 if (!c.copy || c.left >= c.right || c.left < reach) m_plain[b] = 0;
                 reach = std::max(reach, c.right);
@@ -607,12 +619,15 @@ public:
         while (m_edges[m_at] > y) m_at--;
         return (int)m_at;
     }
+    // The first grid row below y where the band changes; the largest value where none does.
+    Int64 bandEnd(Int64 y) const {
+        const auto next = std::upper_bound(m_edges.begin(), m_edges.end(), y);
+        return next == m_edges.end() ? std::numeric_limits<Int64>::max() : *next;
+    }
     bool plain(int band) const { return band < 0 || m_plain[band]; }
     // Whether two plain bands' copies are the same copies of the same images at the same places.
     bool sameAs(int band, const RowBands& other, int otherBand) const {
-        const std::vector<int> none;
-        const std::vector<int>& a = band < 0 ? none : m_lists[band];
-        const std::vector<int>& b = otherBand < 0 ? none : other.m_lists[otherBand];
+        const Span a = list(band), b = other.list(otherBand);
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); i++) {
             const CanvasCopy &c = m_copies[a[i]], &d = other.m_copies[b[i]];
@@ -627,7 +642,7 @@ public:
     bool rowCopies(int band, Int64 left, Int64 right, std::vector<RowCopy>& row) const {
         row.clear();
         if (band < 0) return true;
-        for (const int i : m_lists[band]) {
+        for (const int i : list(band)) {
             const CanvasCopy& c = m_copies[i];
             if (c.left >= right || c.right <= left) continue;
             if (!c.copy) return false;
@@ -642,7 +657,22 @@ public:
 private:
     const std::vector<CanvasCopy>& m_copies;
     std::vector<Int64> m_edges;
-    std::vector<std::vector<int>> m_lists;
+    // A band's copies; none for -1, where no copy reaches.
+    struct Span {
+        const int *from, *to;
+        const int* begin() const { return from; }
+        const int* end() const { return to; }
+        size_t size() const { return (size_t)(to - from); }
+        int operator[](size_t i) const { return from[i]; }
+    };
+    Span list(int band) const {
+        if (band < 0) return Span{nullptr, nullptr};
+        return Span{m_items.data() + m_starts[band], m_items.data() + m_starts[band + 1]};
+    }
+    // The lists of all bands in one, each band's from m_starts[band] to m_starts[band + 1]: made
+    // twice a pan, a list a band was most of the cost.
+    std::vector<int> m_items;
+    std::vector<size_t> m_starts;
     std::vector<char> m_plain;
     size_t m_at = 0;
 };
@@ -700,20 +730,51 @@ bool JubTileCanvas::sameUnder(const QRect& reused, const QTransform& frameToCanv
     int nowBand = -2, beforeBand = -2;
     bool sameBands = false;
     const ConvexSpans spans(samples);
-    for (int y = top; y <= bottom; y++) {
-        // The samples whose texels reach into row y: those in it and in the row above it.
+    const auto columns = [&](double lowest, double highest, int& x0, int& x1) {
         double left, right;
-        if (!spans.span(y - 1 - slack, y + 1 + slack, left, right)) continue;
-        const int x0 = (int)std::floor(left - slack), x1 = (int)std::floor(right + slack) + 2;
-        if (x0 < 0 || x1 > cw || x0 + ox < 0 || x1 + ox > kept.width()) return false;
+        if (!spans.span(lowest - slack, highest + slack, left, right)) return false;
+        x0 = (int)std::floor(left - slack), x1 = (int)std::floor(right + slack) + 2;
+        return true;
+    };
+    for (int y = top; y <= bottom; y++) {
         if (noted) {
-            const Int64 gy = m_originY + y, gx0 = m_originX + x0, gx1 = m_originX + x1;
+            const Int64 gy = m_originY + y;
             const int n = nowBands->band(gy), b = beforeBands->band(gy);
             if (n != nowBand || b != beforeBand) {
                 nowBand = n, beforeBand = b;
+                // The rows down to where either band ends, as one: bands whose copies differ only
+                // beyond the columns that any of those rows samples, as where an edge tile is drawn
+                // in part, hold the same in each row, the copies clipped to a row's columns being
+                // those clipped to all, clipped; and the rows lie within the canvases where all
+                // of them do. A column more each side, for the rounding of a row's span within
+                // theirs.
+                const Int64 end = std::min(nowBands->bandEnd(gy), beforeBands->bandEnd(gy));
+                const int last = end == std::numeric_limits<Int64>::max()
+                                     ? bottom
+                                     : (int)std::min<Int64>(end - 1 - m_originY, bottom);
+                int b0, b1;
+                if (!columns(y - 1, last + 1, b0, b1)) {
+                    y = last;
+                    continue;
+                }
+                b0--, b1++;
                 sameBands =
-                    nowBands->plain(n) && beforeBands->plain(b) && nowBands->sameAs(n, *beforeBands, b);
+                    (nowBands->plain(n) && beforeBands->plain(b) && nowBands->sameAs(n, *beforeBands, b)) ||
+                    (nowBands->rowCopies(n, m_originX + b0, m_originX + b1, now) &&
+                     beforeBands->rowCopies(b, m_originX + b0, m_originX + b1, before) && now == before);
+                if (sameBands && b0 >= 0 && b1 <= cw && b0 + ox >= 0 && b1 + ox <= kept.width()) {
+                    y = last;
+                    continue;
+                }
             }
+        }
+        // The samples whose texels reach into row y: those in it and in the row above it.
+        int x0, x1;
+        if (!columns(y - 1, y + 1, x0, x1)) continue;
+        if (x0 < 0 || x1 > cw || x0 + ox < 0 || x1 + ox > kept.width()) return false;
+        if (noted) {
+            const Int64 gy = m_originY + y, gx0 = m_originX + x0, gx1 = m_originX + x1;
+            const int n = nowBand, b = beforeBand;
             if (sameBands) continue;
             if (nowBands->rowCopies(n, gx0, gx1, now) && beforeBands->rowCopies(b, gx0, gx1, before)) {
                 if (now == before) continue;
@@ -745,8 +806,16 @@ static void footprint(const QRect& area, const QTransform& frameToCanvas, const 
             const int w = std::min(kChunk, area.right() + 1 - x), h = std::min(kChunk, area.bottom() + 1 - y);
             // Pixel centres, in texel places; each reads the texels at and after its own, and the
             // turn's steps wander from the exact places by far less than the texel more each way.
-            const QRectF box =
-                frameToCanvas.map(QPolygonF(QRectF(x + 0.5, y + 0.5, w - 1, h - 1))).boundingRect().translated(-0.5, -0.5);
+            // The corners one by one: a polygon a chunk was two allocations, in a cold pan each a
+            // cache miss or more.
+            double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+            for (const QPointF& corner : {QPointF(x + 0.5, y + 0.5), QPointF(x + w - 0.5, y + 0.5),
+                                          QPointF(x + 0.5, y + h - 0.5), QPointF(x + w - 0.5, y + h - 0.5)}) {
+                const QPointF at = frameToCanvas.map(corner);
+                left = std::min(left, at.x()), right = std::max(right, at.x());
+                top = std::min(top, at.y()), bottom = std::max(bottom, at.y());
+            }
+            const QRectF box = QRectF(left, top, right - left, bottom - top).translated(-0.5, -0.5);
             const QRect texels(QPoint((int)std::floor(box.left()) - 1, (int)std::floor(box.top()) - 1),
                                QPoint((int)std::floor(box.right()) + 2, (int)std::floor(box.bottom()) + 2));
             const QRect within = texels & canvas;
@@ -777,6 +846,9 @@ std::vector<QRect> plainlyCopied(const std::vector<CanvasCopy>& copies, Int64 or
 // stretch between the rectangles that span its band.
 template <typename Fill>
 void forUncovered(const QRect& area, const std::vector<QRect>& covered, Fill&& fill) {
+    // Most of a pan's small rectangles lie within one tile's copy.
+    for (const QRect& r : covered)
+        if (r.contains(area)) return;
     std::vector<int> edges{area.top(), area.bottom() + 1};
     for (const QRect& r : covered)
         if (r.intersects(area)) {
@@ -958,6 +1030,9 @@ void JubTileCanvas::Finish() {
         drawn = !shownOnly;
         m_painter->end();
         if (within || (!reused.isEmpty() && sameUnder(reused, frameToCanvas, true, from))) {
+            // What comes into view first, while the canvas's texels that drawWithin has just
+            // written are at hand: the copy below passes more than the cache holds.
+            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from);
             // The kept picture shifts in place as each of its rows is read for the frame, while the
             // row is at hand: a second pass over the frame to keep it would read it all again.
             const size_t row = 2 * (size_t)reused.width();
@@ -972,7 +1047,6 @@ void JubTileCanvas::Finish() {
                 memcpy(frameBits + y * frameStride + 2 * reused.left(), source, row);
                 memmove(keptBits + y * keptStride + 2 * reused.left(), source, row);
             }
-            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from);
             keepTurned(*frame, from, !within && !shownOnly, fresh, 4);
             return;
         }
@@ -1164,19 +1238,25 @@ private:
     std::vector<int> m_colours, m_squares;
 };
 
-// Looking costs more than it saves where few blocks have one colour: a few samples across the
-// frame decide, a quarter of them or more.
-bool worthLookingForUniformBlocks(UniformBlocks& blocks, const QTransform& frameToCanvas, int width,
-                                  int height, int cw, int ch) {
+// Looking costs more than it saves where few blocks have one colour: a few samples across each
+// area decide, a quarter of them or more. Samples across the whole frame would read, for a pan's
+// strips, blocks that no pixel of them takes, each a cache miss.
+bool worthLookingForUniformBlocks(UniformBlocks& blocks, const QTransform& frameToCanvas, const QRect* areas,
+                                  int count, const QRect& frame, int cw, int ch) {
     int seen = 0, uniform = 0;
-    for (int j = 0; j < 8; j++)
-        for (int i = 0; i < 8; i++) {
-            const QPointF at = frameToCanvas.map(QPointF((i + 0.5) * width / 8, (j + 0.5) * height / 8));
-            if (!(at.x() >= 0 && at.y() >= 0 && at.x() < cw && at.y() < ch)) continue;
-            seen++;
-            uniform +=
-                blocks.colour((int)at.x() / UniformBlocks::kSide, (int)at.y() / UniformBlocks::kSide) >= 0;
-        }
+    for (int a = 0; a < count; a++) {
+        const QRect area = areas[a] & frame;
+        if (area.isEmpty()) continue;
+        for (int j = 0; j < 8; j++)
+            for (int i = 0; i < 8; i++) {
+                const QPointF at = frameToCanvas.map(QPointF(area.left() + (i + 0.5) * area.width() / 8,
+                                                             area.top() + (j + 0.5) * area.height() / 8));
+                if (!(at.x() >= 0 && at.y() >= 0 && at.x() < cw && at.y() < ch)) continue;
+                seen++;
+                uniform += blocks.colour((int)at.x() / UniformBlocks::kSide,
+                                         (int)at.y() / UniformBlocks::kSide) >= 0;
+            }
+    }
     return seen > 0 && uniform * 4 >= seen;
 }
 
@@ -1415,8 +1495,7 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
 #if defined(JUB_TURN_AVX2)
     UniformBlocks blocks(bits, stride, cw, ch);
     UniformBlocks* const uniform =
-        haveAvx2() &&
-                worthLookingForUniformBlocks(blocks, frameToCanvas, frame.width(), frame.height(), cw, ch)
+        haveAvx2() && worthLookingForUniformBlocks(blocks, frameToCanvas, areas, count, frame.rect(), cw, ch)
             ? &blocks
             : nullptr;
 #endif
@@ -1447,6 +1526,13 @@ bool JubTurnSmoothly(const QImage& canvas, QImage& frame, const QTransform& fram
                                          ? (uniform ? turnRowAvx2<true, true> : turnRowAvx2<true, false>)
                                          : (uniform ? turnRowAvx2<false, true> : turnRowAvx2<false, false>);
                 x = turnRow(bits, stride, cw, ch, out, x, width, s.u, s.v, du, dv, uniform);
+                // The last few pixels with the eight before the row's end, some of them again: a
+                // pan's strips are rows of a few dozen pixels, where the tail one at a time showed.
+                if (x < width && width - left >= 8) {
+                    const int back = 8 - (width - x);
+                    qint64 u = s.u - back * du, v = s.v - back * dv;
+                    x = turnRow(bits, stride, cw, ch, out, width - 8, width, u, v, du, dv, uniform);
+                }
             }
 #endif
 #if defined(__SSE2__)
