@@ -166,6 +166,32 @@ TEST(DictionaryReader, LeastRecentlyUsedTextsGoFirstPastTheCapacity) {
     }
 }
 
+// Short texts are answered from a table in front of the cache by index modulo its size: indexes
+// that share a place there take turns in it, each answered with its own text, and a text answered
+// there does not keep a long one from the cache's order.
+TEST(DictionaryReader, ShortTextsSharingARecentPlaceKeepTheirOwnTexts) {
+    const int n = 3 * (int)JubDictionaryReader::RecentSize + 5;
+    std::vector<std::string> entries;
+    for (int i = 0; i < n; i++) entries.push_back("Rock " + std::to_string(i));
+    Opened o = openDictionary(dictionaryPayload(1, entries));
+    const int stride = (int)JubDictionaryReader::RecentSize;
+    for (int round = 0; round < 3; round++)
+        for (int i : {4, 4 + stride, 4 + 2 * stride, 4, 4 + 3 * stride, 4 + stride, 0, stride})
+            ASSERT_EQ(text(o.reader->Lookup(i)), entries[i]) << "round " << round << " entry " << i;
+    const int before = o.reads();
+    for (int i : {4 + 2 * stride, 4, stride}) EXPECT_EQ(text(o.reader->Lookup(i)), entries[i]);
+    EXPECT_EQ(o.reads(), before) << "texts read once are answered without the device";
+    // A text at the recent table's bound and one past it.
+    const std::string atBound(JubDictionaryReader::RecentTextSize, 'b'),
+        past(JubDictionaryReader::RecentTextSize + 1, 'p');
+    Opened bounds = openDictionary(dictionaryPayload(1, {atBound, past, "x"}));
+    for (int round = 0; round < 2; round++) {
+        EXPECT_EQ(text(bounds.reader->Lookup(0)), atBound);
+        EXPECT_EQ(text(bounds.reader->Lookup(1)), past);
+        EXPECT_EQ(text(bounds.reader->Lookup(2)), "x");
+    }
+}
+
 TEST(DictionaryReader, EntriesLargerThanACacheAreHandedOutUncached) {
     const std::string big(JubDictionaryReader::CacheCapacity + 1000, 'x');
     Opened o = openDictionary(dictionaryPayload(1, {big, "small"}));

@@ -96,7 +96,12 @@ QString JubDictionaryReader::Lookup(Int32 index) {
     if (index < 0) return QString();
     QMutexLocker lock(&m_dictionaryMutex);
     if (index >= m_header.Count) return QString();
-    if (const QString* cached = m_stringCache.object(index)) return *cached;
+    Recent& recent = m_recent[(UInt32)index % RecentSize];
+    if (recent.index == index) return recent.text;
+    if (const QString* cached = m_stringCache.object(index)) {
+        if (cached->size() <= RecentTextSize) recent = Recent{index, *cached};
+        return *cached;
+    }
     const QByteArray bytes = readEntry(index);
     if (bytes.isNull()) return QString();
     const qsizetype nul = bytes.indexOf('\0');
@@ -104,6 +109,7 @@ QString JubDictionaryReader::Lookup(Int32 index) {
     if (text.isNull()) text = QString("");
     // An entry the cache cannot hold is handed over without it: QCache would delete it at once.
     if (text.size() <= CacheCapacity) m_stringCache.insert(index, new QString(text), text.size());
+    if (text.size() <= RecentTextSize) recent = Recent{index, text};
     return text;
 }
 

@@ -58,6 +58,9 @@ class JubDictionaryReader : public JubDictionaryInterface {
 public:
     static constexpr int CacheCapacity = 524288;
     static constexpr Int64 WindowSize = 16384;
+    // Texts of at most RecentTextSize units answered last are kept by index modulo RecentSize.
+    static constexpr UInt32 RecentSize = 512;
+    static constexpr qsizetype RecentTextSize = 64;
 
     // The dictionary at device position offset (a negative offset: at the device's current
     // position), bounded by the end of the device. Throws JubException "File access error" for a
@@ -102,6 +105,15 @@ private:
     DictionaryHeaderStruct m_header;
     QMutex m_dictionaryMutex;
     QCache<Int32, QString> m_stringCache;
+    // The short texts last answered, by index modulo RecentSize, in front of the cache: a frame's
+    // labels ask the same few dozen names thousands of times, and a hit in the cache's table
+    // reaches through several blocks of memory where this reaches through one. The cache's order
+    // does not see these hits; the texts are short, so that they hold little beside it.
+    struct Recent {
+        Int32 index = -1;
+        QString text;
+    };
+    Recent m_recent[RecentSize];
     QCache<Int32, QByteArray> m_bytesCache;
 };
 

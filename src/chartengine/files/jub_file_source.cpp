@@ -279,19 +279,30 @@ JubBlockHeaderStruct JubFileSourceFile::readHeaderAt(Int64 offset) {
     return header;
 }
 
+void JubFileSourceFile::OpenSegment::advise(qint64 position) {
+    posix_fadvise(file->handle(), (off_t)position, kPayloadReadAhead, POSIX_FADV_WILLNEED);
+    advisedFrom = position;
+    advisedTo = position + kPayloadReadAhead;
+}
+
 JubBlockPtr JubFileSourceFile::readBlockAt(Int64 offset, const JubBlockHeaderStruct* known) {
     const Location at = locate(offset);
     QFile* file = at.segment->file.data();
     JubBlockHeaderStruct header;
     const auto cached = known ? m_headers.constEnd() : m_headers.constFind(offset);
+    // Whether the header was read here, and whether without an advice of its own.
+    bool readHere = false, earlierAdvice = false;
     if (known) {
         header = *known;
     } else if (cached != m_headers.constEnd()) {
         header = *cached;
     } else {
         // The payload is read next: one request to the card for both, where the header's read
-        // alone would wait for a page and the payload's for the rest.
-        posix_fadvise(file->handle(), (off_t)at.position, kPayloadReadAhead, POSIX_FADV_WILLNEED);
+        // alone would wait for a page and the payload's for the rest. A header that an earlier
+        // advice covers was asked for with it, and its payload too when that advice reaches on.
+        readHere = true;
+        earlierAdvice = at.segment->advised(at.position, at.position + 32);
+        if (!earlierAdvice) at.segment->advise(at.position);
         char stored[32];
         const qint64 available = std::clamp<qint64>(at.segment->bytes - at.position, 0, sizeof stored);
         if (header.FromStored(stored, readAt(file, stored, available, at.position)) == 0)
@@ -303,6 +314,8 @@ JubBlockPtr JubFileSourceFile::readBlockAt(Int64 offset, const JubBlockHeaderStr
     const qint64 payload = at.position + header.StoredSize();
     const Int32 size = header.CompactBlockHeader.DataSize;
     if (size < 0 || size > at.segment->bytes - payload) throw JubException("Error reading block");
+    if (readHere && earlierAdvice && !at.segment->advised(at.position, payload + size))
+        at.segment->advise(at.position);
     QByteArray data(size, Qt::Uninitialized);
     if (readAt(file, data.data(), size, payload) != size) throw JubException("Error reading block");
     if (header.CompactBlockHeader.Flags & JubBlockFlags_Compressed) {

@@ -249,11 +249,17 @@ private:
     struct OpenSegment {
         JubQFilePtr file;
         qint64 bytes = 0;
+        // The bytes the last read-ahead advice asked for: the blocks a frame reads lie side by
+        // side, and an advice for bytes already asked for costs a system call for nothing.
+        qint64 advisedFrom = 0, advisedTo = 0;
+        bool advised(qint64 from, qint64 to) const { return from >= advisedFrom && to <= advisedTo; }
+        // Asks the kernel for the bytes a block at position may take.
+        void advise(qint64 position);
     };
     // Where an offset lies: its segment file, opened on first use as seek does (and with seek's
     // exceptions), the file's size and the position in it. The file is not moved.
     struct Location {
-        const OpenSegment* segment;
+        OpenSegment* segment;
         qint64 position;
     };
     Location locate(Int64 offset);
