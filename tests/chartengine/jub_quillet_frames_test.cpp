@@ -51,6 +51,8 @@ uint16_t at(const std::vector<uint16_t>& f, int w, int x, int y) {
 struct Engine {
     tessix_test::TempDir dir;
     std::vector<std::string> folders;
+    // What a frame's buffer holds before the renders into it.
+    uint16_t held = 0;
 
     explicit Engine(const std::vector<std::string>& kinds) {
         JubCapiSetTickSource(tick);
@@ -105,7 +107,7 @@ struct Engine {
         SetViewPosition(lat, lon);
         SetViewRotation(rotation);
         SetViewScale(mpp);
-        std::vector<uint16_t> frame((size_t)w * h);
+        std::vector<uint16_t> frame((size_t)w * h, held);
         for (int i = 0; i < 8; i++) {
             SetFastRendering(GetRenderingPercentage(view) == 0);
             vSetJubViews();
@@ -378,6 +380,39 @@ TEST(QuilletFramesTest, AFrameSmallerThanTheViewIsTheViewsFrameCut) {
         engine.panTo(v.lat, v.lon, v.mpp, 0, w, h);
         const std::vector<uint16_t> panned = engine.panTo(v.lat, east, v.mpp, 0, w, h);
         EXPECT_EQ(panned, cut(engine.show(v.lat, east, v.mpp, 0, 1024, 768, 1))) << what << " panned";
+    }
+}
+
+// A turned frame gets no background before its turn writes every pixel of it: whatever the buffer
+// held before, the picture is the same, from nothing, panned (kept pixels shifted, new ones turned),
+// in a frame smaller than the view, north up and at turns where the world repeats or the canvas
+// is at its widest.
+TEST(QuilletFramesTest, APictureIsTheSameWhateverItsBufferHeldBefore) {
+    Engine engine({"frames", "enctiles"});
+    const struct {
+        double lat, lon, mpp, rotation;
+        int w, h;
+    } views[] = {
+        {20.5, 33.3, 4000, 33, 1024, 768},  {20.5, 33.3, 4000, 0, 800, 480},
+        {45, 0, 60000, 327, 1024, 768},     {10, -179.9, 150, 90, 800, 480},
+        {49.6391771965, -3.9990234375, 1.46, 45, 800, 480},  // the anchorage, beyond its chart
+        {-33.9, 18.4, 9000, 1, 640, 200},   // smaller than the view's frame
+    };
+    for (const auto& v : views) {
+        const std::string what = std::to_string(v.lat) + "," + std::to_string(v.lon) + " " +
+                                 std::to_string(v.mpp) + " m rot " + std::to_string(v.rotation);
+        const double east = v.lon + 90 * v.mpp / (111319.49 * std::cos(v.lat * M_PI / 180));
+        std::vector<uint16_t> shown[2], panned[2];
+        for (const uint16_t held : {uint16_t(0), uint16_t(0xA5A5)}) {
+            engine.held = held;
+            shown[held != 0] = engine.show(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h);
+            JubCapi().m_renderStateMap.clear();
+            engine.panTo(v.lat, v.lon, v.mpp, v.rotation, v.w, v.h);
+            panned[held != 0] = engine.panTo(v.lat, east, v.mpp, v.rotation, v.w, v.h);
+        }
+        engine.held = 0;
+        EXPECT_EQ(differing(shown[0], shown[1]), 0u) << what;
+        EXPECT_EQ(differing(panned[0], panned[1]), 0u) << what << " panned";
     }
 }
 

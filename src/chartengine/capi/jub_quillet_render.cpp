@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "chartengine/capi/jub_quillet_interface.h"
@@ -212,10 +213,13 @@ int render(int width, int height, unsigned char* buffer, int viewId) {
     state.bAllowOversampling = oversampling;
     s.m_s32OverrideLevel = overrideLevel;
 
-    frame->SetImage(image);
     // Turned views draw their tiles north up and turn the picture once; the callback draws nothing
-    // on the canvas but tiles.
-    JubTileCanvas canvas(painter, *view, frame->backgroundValue(QImage::Format_RGB16), true);
+    // on the canvas but tiles. The turn writes every pixel of the frame: the frame's background goes
+    // on only where the canvas finds it may show (a pass over the whole frame, every pan).
+    const bool turned = !view->NorthUp();
+    frame->SetImage(image, !turned);
+    JubTileCanvas canvas(painter, *view, frame->backgroundValue(QImage::Format_RGB16), true,
+                         turned ? std::function<void()>([&frame] { frame->ClearImage(); }) : nullptr);
     const QSharedPointer<TileRenderCallback> callback(new TileRenderCallback);
     callback->m_frame = frame.data();
     callback->m_view = &canvas.view();

@@ -322,10 +322,10 @@ void JubFrame::SetView(JubViewPtr view) {
     m_view = view;
 }
 
-void JubFrame::SetImage(JubQImagePtr image) {
+void JubFrame::SetImage(JubQImagePtr image, bool clear) {
     if (!image) return;
     m_image = image;
-    ClearImage();
+    if (clear) ClearImage();
 }
 
 void JubFrame::initBlankImage() {

@@ -202,7 +202,11 @@ public:
     // tilesOnly: nothing but JubFrame::DrawTileImage draws with painter(); the tiles are then held
     // until Finish, which draws of them only what the turn needs, and tells from them where the
     // kept picture holds.
-    JubTileCanvas(QPainter& framePainter, JubView& view, uint background565, bool tilesOnly = false);
+    // clearFrame, when given, puts the frame's background on, which the frame does not hold yet: a
+    // turn writes every pixel of the frame, so it is called only where something may show through
+    // (no canvas could be made, the turn fell back to Qt's, or nothing was turned at all).
+    JubTileCanvas(QPainter& framePainter, JubView& view, uint background565, bool tilesOnly = false,
+                  std::function<void()> clearFrame = nullptr);
     ~JubTileCanvas();
     JubTileCanvas(const JubTileCanvas&) = delete;
     JubTileCanvas& operator=(const JubTileCanvas&) = delete;
@@ -251,6 +255,8 @@ private:
     QTransform m_toFrame;  // canvas pixels to frame pixels
     QPolygonF m_shown;
     Int64 m_originX = 0, m_originY = 0;  // the canvas's place on the pixel grid
+    std::function<void()> m_clearFrame;  // until the frame holds its background or a whole turn
+    void clearFrame();
 };
 
 class RenderAssetsMapFactory {
@@ -355,7 +361,8 @@ public:
     void SetFile(JubFileWithBackgroundPtr file);
     void SetView(JubViewPtr view);
     // A null image is ignored; otherwise it is filled with the background.
-    void SetImage(JubQImagePtr image);
+    // Cleared to the background unless the caller writes every pixel itself.
+    void SetImage(JubQImagePtr image, bool clear = true);
     void initBlankImage();
     void ClearImage();
     void Clear();

@@ -405,9 +405,13 @@ struct JubTileCanvas::Copies {
     }
 };
 
-JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint background565, bool tilesOnly)
-    : m_framePainter(framePainter), m_view(view) {
-    if (view.NorthUp()) return;
+JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint background565, bool tilesOnly,
+                             std::function<void()> clear)
+    : m_framePainter(framePainter), m_view(view), m_clearFrame(std::move(clear)) {
+    if (view.NorthUp()) {
+        clearFrame();
+        return;
+    }
     // What the painter's device shows of the frame (a frame image may be smaller than the view's
     // frame), turned north up about the view's centre: its bounding box and a few pixels more each
     // side, so that the canvas's own edges, softened by the smoothing, stay outside the picture.
@@ -423,7 +427,10 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
             top = std::min(top, v), bottom = std::max(bottom, v);
         }
     const int width = (int)std::ceil(right - left) + 8, height = (int)std::ceil(bottom - top) + 8;
-    if (!(width > 0 && height > 0 && width <= 16384 && height <= 16384)) return;
+    if (!(width > 0 && height > 0 && width <= 16384 && height <= 16384)) {
+        clearFrame();
+        return;
+    }
     m_northUp.reset(new JubView(view));
     m_northUp->SetRotation(0);
     m_northUp->SetFrameSize(width, height);
@@ -456,9 +463,18 @@ JubTileCanvas::JubTileCanvas(QPainter& framePainter, JubView& view, uint backgro
 }
 
 JubTileCanvas::~JubTileCanvas() {
+    // Left before a turn (an error on the way): the frame shows its background, as it did before.
+    clearFrame();
     if (m_copies) m_copies->stop();
     m_painter.reset();
     if (!m_canvas.isNull()) canvasStore().spare.swap(m_canvas);
+}
+
+void JubTileCanvas::clearFrame() {
+    if (!m_clearFrame) return;
+    const std::function<void()> clear = std::move(m_clearFrame);
+    m_clearFrame = nullptr;
+    clear();
 }
 
 JubViewPtr JubTileCanvas::Covering(const JubViewPtr& view) const {
@@ -1032,7 +1048,7 @@ void JubTileCanvas::Finish() {
         if (within || (!reused.isEmpty() && sameUnder(reused, frameToCanvas, true, from))) {
             // What comes into view first, while the canvas's texels that drawWithin has just
             // written are at hand: the copy below passes more than the cache holds.
-            JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from);
+            if (!JubTurnSmoothly(m_canvas, *frame, frameToCanvas, fresh, 4, from)) clearFrame();
             // The kept picture shifts in place as each of its rows is read for the frame, while the
             // row is at hand: a second pass over the frame to keep it would read it all again.
             const size_t row = 2 * (size_t)reused.width();
@@ -1048,11 +1064,13 @@ void JubTileCanvas::Finish() {
                 memmove(keptBits + y * keptStride + 2 * reused.left(), source, row);
             }
             keepTurned(*frame, from, !within && !shownOnly, fresh, 4);
+            m_clearFrame = nullptr;
             return;
         }
         const QRect whole = frame->rect();
         if (JubTurnSmoothly(m_canvas, *frame, frameToCanvas, &whole, 1, from)) {
             keepTurned(*frame, from, !shownOnly);
+            m_clearFrame = nullptr;
             return;
         }
     }
@@ -1064,6 +1082,8 @@ void JubTileCanvas::Finish() {
     store.valid = false;
     store.keptCopies.clear();
     store.keptCopiesKnown = false;
+    // Qt's turn leaves the background at the frame's edges.
+    clearFrame();
     m_framePainter.save();
     m_framePainter.setWorldTransform(m_toFrame);
     m_framePainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
