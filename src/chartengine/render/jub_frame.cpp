@@ -132,10 +132,12 @@ inline bool JubFrame::RectangleOverlapChecker::cellMeets(int x, int y, const Edg
     return false;
 }
 
+bool JubFrame::RectangleOverlapChecker::textTaken(const QString& text) const {
+    return (m_onePerFrame && m_frameStrings.contains(text)) || (m_onePerTile && m_tileStrings.contains(text));
+}
+
 bool JubFrame::RectangleOverlapChecker::Check(const QString& text, QRectF occupies) {
-    if (m_onePerFrame && m_frameStrings.contains(text)) return false;
-    if (m_onePerTile && m_tileStrings.contains(text)) return false;
-    return meetsNoneTaken(occupies);
+    return !textTaken(text) && meetsNoneTaken(occupies);
 }
 
 // A rectangle's edges and grid cells, found once for its check and its adding.
@@ -166,8 +168,7 @@ bool JubFrame::RectangleOverlapChecker::meetsNoneTaken(const QRectF& occupies, c
 }
 
 bool JubFrame::RectangleOverlapChecker::CheckAndAdd(const QString& text, QRectF occupies) {
-    if (m_onePerFrame && m_frameStrings.contains(text)) return false;
-    if (m_onePerTile && m_tileStrings.contains(text)) return false;
+    if (textTaken(text)) return false;
     const Placed placed(occupies);
     if (!meetsNoneTaken(occupies, placed)) return false;
     add(text, occupies, placed);

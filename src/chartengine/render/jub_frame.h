@@ -325,6 +325,8 @@ public:
         bool cellMeets(int x, int y, const Edges& edges) const;
         // Whether the rectangle meets none taken.
         bool meetsNoneTaken(const QRectF& occupies) const;
+        // Whether a label of the text stands already where one a frame or a tile is allowed.
+        bool textTaken(const QString& text) const;
         struct Placed;
         bool meetsNoneTaken(const QRectF& occupies, const Placed& placed) const;
         void add(const QString& text, const QRectF& occupies, const Placed& placed);
